@@ -1,0 +1,104 @@
+// Strict, locale-free number syntax; std::from_chars does the conversion once the syntax is known.
+#include "draw/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace tessaly {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim_spaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::size_t skip_digits(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && is_digit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// Given text without spaces, we return whether it is sign, mantissa and optional exponent,
+// and whether that exponent is negative (which tells underflow from overflow below).
+bool is_real_syntax(std::string_view text, bool& negative_exponent) {
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    const std::size_t int_begin = pos;
+    pos = skip_digits(text, pos);
+    std::size_t digits = pos - int_begin;
+    if (pos < text.size() && text[pos] == '.') {
+        const std::size_t frac_begin = ++pos;
+        pos = skip_digits(text, pos);
+        digits += pos - frac_begin;
+    }
+    if (digits == 0)
+        return false;
+    negative_exponent = false;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            negative_exponent = text[pos++] == '-';
+        const std::size_t exp_begin = pos;
+        pos = skip_digits(text, pos);
+        if (pos == exp_begin)
+            return false;
+    }
+    return pos == text.size();
+}
+
+} // namespace
+
+std::optional<double> parse_real(std::string_view text) {
+    text = trim_spaces(text);
+    bool negative_exponent = false;
+    if (!is_real_syntax(text, negative_exponent))
+        return std::nullopt;
+    const bool negative = text.front() == '-';
+    if (text.front() == '+' || text.front() == '-')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // A value too small for a double is zero to any drawing; one too large is not a number.
+        if (!negative_exponent)
+            return std::nullopt;
+        value = 0.0;
+    } else if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<int> parse_int(std::string_view text) {
+    text = trim_spaces(text);
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus)
+        text.remove_prefix(1);
+    // from_chars takes a "-" itself but never a "+", and never a sign after ours.
+    if (text.empty() || (plus && !is_digit(text.front())))
+        return std::nullopt;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool is_number(std::string_view text, std::string_view kind) {
+    if (kind == "i")
+        return parse_int(text).has_value();
+    if (kind == "d")
+        return parse_real(text).has_value();
+    return true;
+}
+
+} // namespace tessaly
