@@ -4,12 +4,11 @@
 
 namespace {
 
-const char* const usage =
-    "使い方: tessaly-cli <コマンド> [引数...]\n"
-    "Usage: tessaly-cli <command> [arguments...]\n"
-    "\n"
-    "  --help     この説明を表示します / show this help\n"
-    "  --version  版を表示します / show the version\n";
+const char* const usage = "使い方: tessaly-cli <コマンド> [引数...]\n"
+                          "Usage: tessaly-cli <command> [arguments...]\n"
+                          "\n"
+                          "  --help     この説明を表示します / show this help\n"
+                          "  --version  版を表示します / show the version\n";
 
 } // namespace
 

@@ -7,21 +7,18 @@
 namespace tessaly {
 
 std::string format_real(double value) {
-    if (value == 0.0)
-        return "0"; // also -0.0, which would otherwise print as "-0"
+    if (value == 0.0) return "0"; // also -0.0, which would otherwise print as "-0"
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::general, 15);
     std::string text(buffer.data(), result.ptr);
     const auto e = text.find('e');
-    if (e == std::string::npos)
-        return text;
+    if (e == std::string::npos) return text;
     // to_chars writes "1e+15" or "1e-05"; the host-facing form is "1E15" and "1E-5".
     std::string exponent = text.substr(e + 1);
     std::string sign;
     if (exponent.front() == '+' || exponent.front() == '-') {
-        if (exponent.front() == '-')
-            sign = "-";
+        if (exponent.front() == '-') sign = "-";
         exponent.erase(0, 1);
     }
     const auto first_digit = exponent.find_first_not_of('0');

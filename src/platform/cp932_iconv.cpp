@@ -1,5 +1,6 @@
 // The CP932 codec on POSIX systems: glibc's iconv "CP932" (Microsoft's table, not Shift_JIS).
 #include "platform/cp932.h"
+#include "platform/cp932_utf8.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -8,12 +9,27 @@
 namespace tessaly::cp932 {
 namespace {
 
-std::optional<std::string> convert(const char* to, const char* from, std::string_view input,
-                                   CodecError* error) {
+// Why `input` could not be read at `offset` (errno from iconv: EILSEQ or EINVAL).
+std::string reason(bool from_utf8, std::string_view input, std::size_t offset, int error_number) {
+    if (error_number == EINVAL) return "incomplete character at the end of the text";
+    const std::string at = " at byte " + std::to_string(offset);
+    const std::string_view rest = input.substr(offset);
+    if (!from_utf8) {
+        const auto lead = static_cast<unsigned char>(rest.front());
+        const std::size_t shown = detail::is_cp932_lead(lead) && rest.size() > 1 ? 2 : 1;
+        return "not a CP932 character" + at + " (" + detail::hex_bytes(rest.substr(0, shown)) + ")";
+    }
+    const detail::Utf8Char c = detail::decode_utf8(rest);
+    if (!c.valid) return "not UTF-8" + at + " (" + detail::hex_bytes(rest.substr(0, 1)) + ")";
+    return detail::code_point_name(c.code) + " has no CP932 form" + at;
+}
+
+std::optional<std::string> convert(bool from_utf8, std::string_view input, CodecError* error) {
+    const char* to = from_utf8 ? "CP932" : "UTF-8";
+    const char* from = from_utf8 ? "UTF-8" : "CP932";
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        if (error)
-            *error = {0, std::string("iconv cannot convert from ") + from + " to " + to};
+        if (error) *error = {0, std::string("iconv cannot convert from ") + from + " to " + to};
         return std::nullopt;
     }
     std::string output;
@@ -38,9 +54,7 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
         }
         if (error) {
             const std::size_t offset = input.size() - in_left;
-            *error = {offset, errno == EINVAL ? "incomplete character at the end of the text"
-                                              : "character not convertible at byte " +
-                                                    std::to_string(offset)};
+            *error = {offset, reason(from_utf8, input, offset, errno)};
         }
         break;
     }
@@ -51,11 +65,34 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
 } // namespace
 
 std::optional<std::string> from_utf8(std::string_view utf8, CodecError* error) {
-    return convert("CP932", "UTF-8", utf8, error);
+    std::optional<std::string> bytes = convert(true, utf8, error);
+    if (!bytes) return std::nullopt;
+    // glibc also takes JIS-style code points (U+301C WAVE DASH, U+00A5 YEN SIGN, U+2016 ...)
+    // and writes the CP932 character they resemble, which reads back as another character.
+    // Windows with WC_NO_BEST_FIT_CHARS refuses them; so do we, by reading the result back.
+    const std::optional<std::string> back = convert(false, *bytes, nullptr);
+    if (back && *back == utf8) return bytes;
+    std::size_t offset = 0;
+    if (back) {
+        while (offset < utf8.size() && offset < back->size() && utf8[offset] == (*back)[offset])
+            ++offset;
+        // The texts agree up to here, so the character that differs starts at the same place.
+        while (offset > 0 && (static_cast<unsigned char>(utf8[offset]) & 0xC0) == 0x80)
+            --offset;
+    }
+    if (error) {
+        const std::string at = " at byte " + std::to_string(offset);
+        *error = {offset,
+                  offset < utf8.size()
+                      ? detail::code_point_name(detail::decode_utf8(utf8.substr(offset)).code) +
+                            " has no CP932 form" + at
+                      : "the CP932 text does not read back as the original" + at};
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> to_utf8(std::string_view bytes, CodecError* error) {
-    return convert("UTF-8", "CP932", bytes, error);
+    return convert(false, bytes, error);
 }
 
 } // namespace tessaly::cp932

@@ -1,0 +1,77 @@
+// insert_dxf_block: write the block file, have the host insert, explode and purge it.
+#include "dxf/dxf_writer.h"
+#include "host/block_file.h"
+#include "host/host_link.h"
+#include "host/host_text.h"
+#include "platform/cp932.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace tessaly {
+namespace {
+
+// The host's own limits on a block name and on a file path.
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kMaxPathBytes = 259;
+
+bool write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) &&
+           out.flush();
+}
+
+} // namespace
+
+InsertResult HostLink::insert_dxf_block(std::string_view name, std::string_view entities, int angle,
+                                        bool explode, std::string_view point) {
+    InsertResult result;
+    const std::string block = safe_block_name(name);
+    if (block.empty() || cp932::byte_length(block) > kMaxNameBytes) {
+        result.error = "ブロック名が長すぎるか空です。";
+        return result;
+    }
+    if (!is_safe_host_text(point)) {
+        result.error = "挿入位置に使えない文字が含まれています。";
+        return result;
+    }
+    const auto folder = choose_block_folder(block_folders_);
+    if (!folder) {
+        result.error = "ブロックファイルを書き込めるフォルダがありません"
+                       "（空白を含まない、書き込みのできるフォルダが必要です）。";
+        return result;
+    }
+    const std::filesystem::path file = *folder / (block + ".dxf");
+    const std::string path = path_text(file);
+    if (cp932::byte_length(path) > kMaxPathBytes) {
+        result.error = "ブロックファイルのパスが長すぎます: " + path;
+        return result;
+    }
+    cp932::CodecError codec_error;
+    const auto bytes = dxf_file_cp932(entities, &codec_error);
+    if (!bytes) {
+        result.error = "ブロックに CP932 で書けない文字があります: " + codec_error.message;
+        return result;
+    }
+    if (!write_file(file, *bytes)) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        result.error = "ブロックファイルを書き込めません: " + path;
+        return result;
+    }
+
+    Operation operation(*this);
+    result.inserted = send_command("-insert " + path + "\r s 1 r " + std::to_string(angle) +
+                                   std::string(point) + "\r");
+    if (result.inserted && explode) {
+        // A cancelled insertion left nothing to explode: the last object is the user's own.
+        if (!command_was_cancelled("-insert")) send_command("_explode l\r\r");
+        // The definition goes even after a cancel: the insertion had already loaded it.
+        send_command("-purge b " + block + "\rn\r");
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return result;
+}
+
+} // namespace tessaly
