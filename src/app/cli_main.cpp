@@ -1,26 +1,67 @@
 // tessaly-cli: the palette's generators and text tools without a window, for any CAD.
+#include "app/cli_block.h"
+
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
-const char* const usage = "使い方: tessaly-cli <コマンド> [引数...]\n"
-                          "Usage: tessaly-cli <command> [arguments...]\n"
-                          "\n"
-                          "  --help     この説明を表示します / show this help\n"
-                          "  --version  版を表示します / show the version\n";
+const char* const usage =
+    "使い方: tessaly-cli <コマンド> [引数...]\n"
+    "Usage: tessaly-cli <command> [arguments...]\n"
+    "\n"
+    "  block ねじ穴 NAME=VALUE... [--direction ↓|↑|←|→] [--current-layer NAME] [-o FILE]\n"
+    "        [--name-only]\n"
+    "             ねじ穴のページのブロックを DXF ファイルにします (詳しくは block --help) /\n"
+    "             writes the ねじ穴 page's block as a DXF file (see block --help)\n"
+    "  --help     この説明を表示します / show this help\n"
+    "  --version  版を表示します / show the version\n";
+
+bool write_all(std::FILE* stream, const std::string& bytes) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    return std::fflush(stream) == 0 && written;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(usage, stdout);
-        return argc < 2 ? 1 : 0;
+        return 0;
+    }
+    if (argc < 2) {
+        std::fputs(usage, stderr);
+        return 2;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
         std::puts("Tessaly Ver.3.30β");
         return 0;
     }
-    std::fprintf(stderr, "tessaly-cli: 不明なコマンドです / unknown command: %s\n", argv[1]);
-    return 1;
+    if (std::strcmp(argv[1], "block") == 0) {
+#if defined(_WIN32)
+        // The DXF file's CR LF must reach standard output unchanged.
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        const std::vector<std::string_view> args(argv + 2, argv + argc);
+        const tessaly::CliOutcome outcome = tessaly::run_block_command(args);
+        const bool written = write_all(stdout, outcome.out);
+        write_all(stderr, outcome.err);
+        if (!written) {
+            std::fputs("tessaly-cli: 標準出力に書けません / cannot write standard output\n",
+                       stderr);
+            return outcome.exit_code == 0 ? 1 : outcome.exit_code;
+        }
+        return outcome.exit_code;
+    }
+    std::fprintf(stderr, "tessaly-cli: 不明なコマンドです / unknown command: %s\n\n%s", argv[1],
+                 usage);
+    return 2;
 }

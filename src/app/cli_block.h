@@ -1,0 +1,25 @@
+// `tessaly-cli block PAGE NAME=VALUE...`: a palette page's generator without a window.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly {
+
+/// What a command produced: bytes for standard output, text for standard error, the exit code
+/// (0 done, 1 a page check or the output refused, 2 bad arguments).
+struct CliOutcome {
+    int exit_code = 0;
+    std::string out;
+    std::string err;
+};
+
+/// The help text of the block command.
+std::string block_usage();
+
+/// Runs the block command; `args` are the words after "block". With -o the file is written
+/// here and nothing goes to standard output.
+CliOutcome run_block_command(const std::vector<std::string_view>& args);
+
+} // namespace tessaly

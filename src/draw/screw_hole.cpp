@@ -1,0 +1,329 @@
+// The screw-hole page without its window: page logic, checks, layer record, block name and the
+// hole geometry in plan and side view.
+#include "draw/screw_hole.h"
+
+#include "draw/number.h"
+#include "host/host_link.h"
+#include "platform/cp932.h"
+
+#include <cmath>
+
+namespace tessaly {
+namespace {
+
+constexpr std::string_view kind_tapped_blind = "タップ（止）";
+constexpr std::string_view kind_tapped_through = "タップ（貫）";
+constexpr std::string_view kind_clearance = "ボルト穴";
+constexpr std::string_view kind_counterbore = "座ぐり";
+constexpr std::string_view kind_countersink = "皿座ぐり";
+constexpr std::string_view current_layer_choice = "現在層";
+
+// The refusal for a counterbore or countersink that the selected nominal lacks.
+std::optional<PageMessage> availability_refusal(const ScrewHoleTable& table,
+                                                const ScrewHolePage& page) {
+    const bool refused =
+        (page.kind == kind_counterbore && !counterbore_available(table, page.nominal)) ||
+        (page.kind == kind_countersink && !countersink_available(table, page.nominal));
+    if (!refused) return std::nullopt;
+    return PageMessage{PageMessage::Kind::information,
+                       cannot_draw_message(page.nominal, page.kind)};
+}
+
+std::string resolve_layer(const std::string& choice, const std::string& current_layer) {
+    return choice.empty() || choice == current_layer_choice ? current_layer : choice;
+}
+
+// A field the checks have passed; a text that is no number (a caller that skipped the checks)
+// counts as 0 rather than stopping the drawing.
+double field_value(const std::string& text) {
+    return parse_real(text).value_or(0.0);
+}
+
+std::string join(std::string_view first, std::string_view second) {
+    std::string text(first);
+    text += second;
+    return text;
+}
+
+// The item list of a combo for an error text: "実線, 破線".
+template <typename Items> std::string item_list(const Items& items) {
+    std::string text;
+    for (const auto& item : items) {
+        if (!text.empty()) text += ", ";
+        text += item;
+    }
+    return text;
+}
+
+std::string control_caption(std::string_view control) {
+    for (const PageControlName& entry : screw_hole_controls)
+        if (entry.control == control)
+            return join(entry.control, join(" (", join(entry.label, ")")));
+    return std::string(control);
+}
+
+} // namespace
+
+std::optional<std::string_view> screw_hole_control(std::string_view name_or_label) {
+    for (const PageControlName& entry : screw_hole_controls)
+        if (name_or_label == entry.control || name_or_label == entry.label) return entry.control;
+    // The labels as people type them: full-width "＋下穴", half-width "+α", a half-width slash.
+    if (name_or_label == "＋下穴") return "Edit2";
+    if (name_or_label == "+α") return "Edit101";
+    if (name_or_label == "実線/破線") return "ComboBox3";
+    return std::nullopt;
+}
+
+std::optional<std::string> set_screw_hole_control(const ScrewHoleTable& table, ScrewHolePage& page,
+                                                  std::string_view name, std::string_view value) {
+    const std::optional<std::string_view> control = screw_hole_control(name);
+    if (!control) {
+        std::string names;
+        for (const PageControlName& entry : screw_hole_controls) {
+            if (!names.empty()) names += ", ";
+            names += join(entry.control, join(" ", entry.label));
+        }
+        return "ねじ穴のページにない名前です / not a control of the ねじ穴 page: \"" +
+               std::string(name) + "\"; 使える名前 / names: " + names;
+    }
+    const std::string caption = control_caption(*control);
+    for (const char c : value)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return caption +
+                   " の値に制御文字は使えません / control characters are not allowed in " + caption;
+    if (!cp932::from_utf8(value))
+        return caption + " の値に CP932 で書けない文字があります / " + caption +
+               " holds a character CP932 lacks: \"" + std::string(value) + "\"";
+
+    const auto not_an_item = [&](const std::string& items) {
+        return caption + " に \"" + std::string(value) + "\" はありません / not an item of " +
+               caption + ": \"" + std::string(value) + "\"; 項目 / items: " + items;
+    };
+    const auto check_box = [&](bool& ticked) -> std::optional<std::string> {
+        if (value != "0" && value != "1")
+            return caption + " は 0 か 1 です / " + caption + " takes 0 or 1: \"" +
+                   std::string(value) + "\"";
+        ticked = value == "1";
+        return std::nullopt;
+    };
+
+    if (*control == "ComboBox1") {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].name == value) {
+                page.nominal_index = static_cast<int>(i);
+                page.nominal = table[i].name;
+                return std::nullopt;
+            }
+        }
+        std::string names;
+        for (const ScrewHoleRow& row : table) {
+            if (!names.empty()) names += ", ";
+            names += row.name;
+        }
+        return not_an_item(names);
+    }
+    if (*control == "ComboBox2") {
+        for (const std::string_view kind : screw_hole_kinds) {
+            if (kind == value) {
+                page.kind = kind;
+                return std::nullopt;
+            }
+        }
+        return not_an_item(item_list(screw_hole_kinds));
+    }
+    if (*control == "ComboBox3") {
+        for (const std::string_view style : screw_hole_line_styles) {
+            if (style == value) {
+                page.line_style = style;
+                return std::nullopt;
+            }
+        }
+        return not_an_item(item_list(screw_hole_line_styles));
+    }
+    if (*control == "CheckBox2") return check_box(page.side);
+    if (*control == "CheckBox1") return check_box(page.centre);
+    std::string* text = nullptr;
+    if (*control == "Edit1") text = &page.depth;
+    if (*control == "Edit2") text = &page.extra;
+    if (*control == "Edit101") text = &page.overhang;
+    if (*control == "ComboBox101") text = &page.thick_layer;
+    if (*control == "ComboBox102") text = &page.thin_layer;
+    if (*control == "ComboBox103") text = &page.hidden_layer;
+    if (*control == "ComboBox104") text = &page.centre_layer;
+    if (text == nullptr)
+        return "ねじ穴のページの " + caption + " は設定できません / cannot set " + caption;
+    *text = value;
+    return std::nullopt;
+}
+
+std::optional<PageMessage> screw_hole_nominal_changed(const ScrewHoleTable& table,
+                                                      const ScrewHolePage& page) {
+    return availability_refusal(table, page);
+}
+
+std::optional<PageMessage> screw_hole_kind_changed(const ScrewHoleTable& table,
+                                                   ScrewHolePage& page) {
+    page.depth_enabled = page.side;
+    page.extra_enabled = page.side && page.kind == kind_tapped_blind;
+    page.arrow_mode = page.side;
+    return availability_refusal(table, page);
+}
+
+std::optional<PageMessage> check_screw_hole_page(const ScrewHoleTable& table,
+                                                 const ScrewHolePage& page) {
+    if ((page.depth_enabled && !is_number(page.depth, "d")) ||
+        (page.extra_enabled && !is_number(page.extra, "d")) ||
+        (page.centre && !is_number(page.overhang, "d")))
+        return PageMessage{PageMessage::Kind::confirmation,
+                           "深さ or ＋下穴 or ＋αを入力して下さい。"};
+    return availability_refusal(table, page);
+}
+
+struct_dxf_layer screw_hole_layers(const ScrewHolePage& page, const std::string& current_layer) {
+    struct_dxf_layer layers;
+    layers.thick_layer = resolve_layer(page.thick_layer, current_layer);
+    layers.mode = mode_layer;
+    layers.thin_layer = resolve_layer(page.thin_layer, current_layer);
+    layers.hidden_layer = resolve_layer(page.hidden_layer, current_layer);
+    layers.centre_layer = resolve_layer(page.centre_layer, current_layer);
+    return layers;
+}
+
+std::string plan_centre_cross(const ScrewHolePage& page, double radius,
+                              const struct_dxf_layer& layers) {
+    if (!page.centre) return {};
+    const std::optional<double> a = parse_real(page.overhang);
+    if (!a) return {}; // the page check refuses this before any drawing
+    const double half = radius + *a;
+    if (!(half > 0)) return {};
+    return dxf_line(layers, pen_centre, -half, 0, half, 0) +
+           dxf_line(layers, pen_centre, 0, -half, 0, half);
+}
+
+std::string side_centre_line(const ScrewHolePage& page, double x1, double y1, double x2, double y2,
+                             const struct_dxf_layer& layers) {
+    if (!page.centre) return {};
+    const std::optional<double> parsed = parse_real(page.overhang);
+    if (!parsed) return {}; // the page check refuses this before any drawing
+    const double a = *parsed;
+    // The segment lengthened by a beyond each end; a negative a shortens it, unchecked.
+    if (x1 == x2 && y1 != y2) {
+        if (y1 > y2) return dxf_line(layers, pen_centre, x1, y1 + a, x2, y2 - a);
+        return dxf_line(layers, pen_centre, x1, y1 - a, x2, y2 + a);
+    }
+    if (y1 == y2 && x1 != x2) {
+        if (x1 < x2) return dxf_line(layers, pen_centre, x1 - a, y1, x2 + a, y2);
+        return dxf_line(layers, pen_centre, x1 + a, y1, x2 - a, y2);
+    }
+    return {};
+}
+
+std::string screw_hole_block_name(const ScrewHolePage& page) {
+    std::string name = page.nominal + "_" + page.kind;
+    if (page.side) name += "側面";
+    if (page.depth_enabled) name += "_" + page.depth;
+    if (page.extra_enabled) name += "_" + page.extra;
+    name += "_" + page.line_style;
+    if (page.centre) name += "_中心線";
+    name += "_" + page.thick_layer + "_" + page.thin_layer + "_" + page.hidden_layer;
+    if (page.centre) name += "_" + page.centre_layer + "_" + page.overhang;
+    return name;
+}
+
+BlockPlan draw_screw_hole(const ScrewHoleTable& table, const ScrewHolePage& page,
+                          std::string_view direction, const struct_dxf_layer& layers) {
+    BlockPlan plan;
+    plan.name = screw_hole_block_name(page);
+    plan.angle = angle_of_direction(direction);
+    plan.explode = true;
+    // An index outside the list (no caller makes one) draws nothing rather than read past it.
+    if (page.nominal_index < 0 || static_cast<std::size_t>(page.nominal_index) >= table.size())
+        return plan;
+    const ScrewHoleRow row = table[static_cast<std::size_t>(page.nominal_index)];
+    const double d = row.d, d0 = row.d0, d1 = row.d1, D = row.D, H2 = row.H2, e = row.e;
+    const double L = page.depth_enabled ? field_value(page.depth) : 0.0;
+
+    const bool hidden = page.line_style == "破線";
+    const std::string_view outline = hidden ? pen_hidden : pen_thick;
+    const std::string_view thread = hidden ? pen_hidden : pen_thin;
+    const auto line = [&](std::string_view pen, double x1, double y1, double x2, double y2) {
+        plan.entities += dxf_line(layers, pen, x1, y1, x2, y2);
+    };
+    const auto circle = [&](std::string_view pen, double r) {
+        plan.entities += dxf_circle(layers, pen, 0, 0, r);
+    };
+    // The axis from the mouth to the deepest point y_end.
+    const auto axis = [&](double y_end) {
+        plan.entities += side_centre_line(page, 0, 0, 0, y_end, layers);
+    };
+
+    if (!page.side) {
+        if (page.kind == kind_tapped_blind || page.kind == kind_tapped_through) {
+            circle(thread, d / 2);
+            circle(outline, d0 / 2);
+            plan.entities += plan_centre_cross(page, d / 2, layers);
+        } else if (page.kind == kind_clearance) {
+            circle(outline, d1 / 2);
+            plan.entities += plan_centre_cross(page, d1 / 2, layers);
+        } else if (page.kind == kind_counterbore) {
+            circle(outline, d1 / 2);
+            circle(outline, D / 2);
+            plan.entities += plan_centre_cross(page, D / 2, layers);
+        } else if (page.kind == kind_countersink) {
+            circle(outline, d1 / 2);
+            circle(outline, d1 / 2 + e);
+            plan.entities += plan_centre_cross(page, d1 / 2 + e, layers);
+        }
+        return plan;
+    }
+
+    if (page.kind == kind_tapped_blind) {
+        const double k = field_value(page.extra);
+        const double sqrt3 = std::sqrt(3.0);
+        const double H = L + k;                // depth of the full drill diameter
+        const double r = sqrt3 * (d - d0) / 2; // thread run-out at 30° to the axis
+        const double t = (d0 / 2) / sqrt3;     // the 120° drill point
+        line(thread, -d / 2, 0, -d / 2, -L);
+        line(thread, -d / 2, -L, -d0 / 2, -L - r);
+        line(thread, d / 2, 0, d / 2, -L);
+        line(thread, d / 2, -L, d0 / 2, -L - r);
+        line(outline, -d0 / 2, 0, -d0 / 2, -H);
+        line(outline, -d0 / 2, -H, 0, -H - t);
+        line(outline, d0 / 2, 0, d0 / 2, -H);
+        line(outline, d0 / 2, -H, 0, -H - t);
+        line(outline, -d / 2, -L, d / 2, -L);
+        line(outline, -d0 / 2, -H, d0 / 2, -H);
+        axis(-H - t);
+    } else if (page.kind == kind_tapped_through) {
+        line(thread, -d / 2, 0, -d / 2, -L);
+        line(thread, d / 2, 0, d / 2, -L);
+        line(outline, -d0 / 2, 0, -d0 / 2, -L);
+        line(outline, d0 / 2, 0, d0 / 2, -L);
+        axis(-L);
+    } else if (page.kind == kind_clearance) {
+        line(outline, -d1 / 2, 0, -d1 / 2, -L);
+        line(outline, d1 / 2, 0, d1 / 2, -L);
+        axis(-L);
+    } else if (page.kind == kind_counterbore) {
+        line(outline, -D / 2, 0, -D / 2, -H2);
+        line(outline, D / 2, 0, D / 2, -H2);
+        line(outline, -D / 2, -H2, D / 2, -H2);
+        if (L - H2 > 0) {
+            line(outline, -d1 / 2, -H2, -d1 / 2, -L);
+            line(outline, d1 / 2, -H2, d1 / 2, -L);
+        }
+        axis(-L);
+    } else if (page.kind == kind_countersink) {
+        line(outline, -d1 / 2 - e, 0, -d1 / 2, -e);
+        line(outline, d1 / 2 + e, 0, d1 / 2, -e);
+        line(outline, -d1 / 2, -e, d1 / 2, -e);
+        if (L - e > 0) {
+            line(outline, -d1 / 2, -e, -d1 / 2, -L);
+            line(outline, d1 / 2, -e, d1 / 2, -L);
+        }
+        axis(-L);
+    }
+    return plan;
+}
+
+} // namespace tessaly

@@ -1,0 +1,133 @@
+// The substitute CAD host: a Japanese 2D CAD program of one of the five target versions,
+// living on a SimDesktop with its windows, prompt, command line, history and drawing.
+// Other programs reach it only through the desktop, as they reach the real host.
+#pragma once
+
+#include "platform/sim_desktop.h"
+#include "sim_host/command_interpreter.h"
+#include "sim_host/drawing.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly::sim {
+
+/// What the host needs to show its windows the way one version does.
+struct HostOptions {
+    std::string version = "LT 2000"; // "LT 2000", "LT 2006", "LT 2014", "2002" or "2006"
+    bool today_window = true;        // the "Today" decoy window some versions open
+    bool command_edit = true;        // LT 2006/2006/LT 2014: the edit with the text "Marin"
+    bool text_window = true;
+    std::string drawing_name = "Drawing1.dwg";
+    /// With no scripted answer left, a point prompt is cancelled (tests) rather than left
+    /// waiting for a person's click (the interactive window).
+    bool cancel_when_script_empty = true;
+};
+
+/// One scripted answer to a point prompt: a point (object snaps apply to it) or a cancel.
+struct PickAnswer {
+    std::optional<Point> point; // nothing: the user pressed Esc
+};
+
+/// The host's system variables that its commands read and set.
+struct SystemVariables {
+    Point lastpoint; // LASTPOINT: the last point identified or entered
+    int filedia = 1; // FILEDIA: 1 shows file dialogs, 0 asks on the command line
+    int qaflags = 0; // QAFLAGS: set bits make listings run on without pausing per screen
+};
+
+struct HostProfile;
+
+class SimHost final : public SimWindowProc {
+  public:
+    SimHost(SimDesktop& desktop, HostOptions options);
+    ~SimHost() override;
+    SimHost(const SimHost&) = delete;
+    SimHost& operator=(const SimHost&) = delete;
+
+    const HostOptions& options() const { return options_; }
+    /// The idle prompt of this version: "ｺﾏﾝﾄﾞ: " or "コマンド: ".
+    const std::string& idle_prompt() const { return idle_prompt_; }
+
+    WindowId drawing_window() const { return drawing_window_; }
+    WindowId text_window() const { return text_window_; }
+    WindowId prompt_window() const { return prompt_window_; }
+    WindowId command_edit() const { return command_edit_; }
+    WindowId today_window() const { return today_window_; }
+
+    /// The prompt line as the prompt window shows it.
+    std::string prompt() const;
+    /// Every history line, oldest first; the line being typed is not part of it.
+    const std::vector<std::string>& history() const { return history_; }
+
+    Drawing& drawing() { return drawing_; }
+    const Drawing& drawing() const { return drawing_; }
+    SystemVariables& variables() { return variables_; }
+    const SystemVariables& variables() const { return variables_; }
+    /// True once close() ran.
+    bool closed() const { return closed_; }
+
+    /// Text typed on the command line, as a person or a palette would type it: a space or
+    /// "\r" ends an input (except where a prompt takes whole text), "\x1b" cancels.
+    void type(std::string_view utf8);
+
+    /// Point picking. Scripted answers are used in order when a point prompt shows.
+    void queue_pick(Point point);
+    void queue_cancel();
+    /// True while a point prompt waits for a pick.
+    bool waiting_for_point() const;
+    /// A person's click or Esc at the point prompt (the interactive window).
+    void pick(Point point);
+    void cancel_pick();
+
+    /// Adds or replaces a command of the command line (the later commands, and tests).
+    void add_command(std::string_view name, CommandFactory make);
+
+    /// The windows disappear as when the host program is closed.
+    void close();
+
+    // SimWindowProc
+    void on_copy_data(WindowId window, std::uint32_t id, std::string_view bytes) override;
+    void on_paste(WindowId window) override;
+
+    // For the command interpreter.
+    SimDesktop& desktop() { return desktop_; }
+    void set_prompt(std::string prompt);
+    void add_history_line(std::string line);
+    void request_point(); // asks the script (at the next pump) or a person for a point
+
+  private:
+    void create_windows();
+    void answer_point_request();
+    void refresh_prompt_window();
+
+    SimDesktop& desktop_;
+    HostOptions options_;
+    const HostProfile* profile_;
+    std::string idle_prompt_;
+    WindowId drawing_window_ = 0;
+    WindowId text_window_ = 0;
+    WindowId prompt_window_ = 0;
+    WindowId command_edit_ = 0;
+    WindowId today_window_ = 0;
+    WindowId floating_command_line_ = 0;
+
+    std::string prompt_;
+    std::string typed_; // the input being typed after the prompt
+    std::vector<std::string> history_;
+    Drawing drawing_;
+    SystemVariables variables_;
+    std::deque<PickAnswer> script_;
+    std::uint64_t point_request_ = 0; // which point request a posted answer belongs to
+    bool closed_ = false;
+    // Tasks posted to the desktop may run after the host is gone; they hold this weakly.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<CommandInterpreter> interpreter_;
+};
+
+} // namespace tessaly::sim
