@@ -5,12 +5,11 @@
 #include "platform/sim_desktop.h"
 #include "sim_host/sim_host.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace tessaly {
@@ -49,8 +48,7 @@ class HostLinkTest : public ::testing::Test {
         desktop_.clear_messages();
     }
     void TearDown() override {
-        if (!folder_.empty())
-            fs::remove_all(folder_);
+        if (!folder_.empty()) fs::remove_all(folder_);
     }
 
     std::size_t count(Kind kind) const {
@@ -306,9 +304,8 @@ TEST(WaitForPrompt, SeesAChangeWithinTwentyMilliseconds) {
         const WindowId prompt = host.prompt_window();
         const std::uint32_t start_tick = desktop.tick_count();
         desktop.schedule(500, [&] { desktop.set_text(prompt, "LASTPOINT"); });
-        desktop.schedule(500, [&] {
-            desktop.set_text(prompt, "LASTPOINT の新しい値を入力 <1,2,0>: ");
-        });
+        desktop.schedule(500,
+                         [&] { desktop.set_text(prompt, "LASTPOINT の新しい値を入力 <1,2,0>: "); });
         desktop.schedule(900, [&] { link.request_abort(); });
         const bool matched = link.wait_for_prompt("LASTPOINT", exact);
         const std::uint32_t waited = desktop.tick_count() - start_tick;
@@ -493,7 +490,8 @@ TEST_F(HostLinkTest, InsertWithExplodeLeavesOnlyTheEntitiesPlacedAndRotated) {
         link.set_block_folders({folder});
         ASSERT_TRUE(link.capture());
         host.queue_pick({100, 50});
-        const InsertResult result = link.insert_dxf_block("ねじ穴_M6", sample_entities(), 90, true, "");
+        const InsertResult result =
+            link.insert_dxf_block("ねじ穴_M6", sample_entities(), 90, true, "");
         EXPECT_TRUE(result.inserted) << result.error;
         ASSERT_EQ(host.drawing().entities().size(), 1u);
         const sim::Entity& line = host.drawing().entities()[0];
@@ -568,7 +566,8 @@ TEST_F(HostLinkTest, InsertRefusesBeforeTypingAnything) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         link_.set_block_folders(row.folders);
-        const InsertResult result = link_.insert_dxf_block(row.block, row.entities, 0, true, row.point);
+        const InsertResult result =
+            link_.insert_dxf_block(row.block, row.entities, 0, true, row.point);
         EXPECT_FALSE(result.inserted);
         EXPECT_FALSE(result.error.empty());
         EXPECT_TRUE(desktop_.messages().empty());
