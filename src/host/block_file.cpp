@@ -2,6 +2,7 @@
 #include "host/block_file.h"
 
 #include "platform/cp932.h"
+#include "platform/short_path.h"
 
 #include <fstream>
 #include <system_error>
@@ -39,6 +40,17 @@ bool is_usable_block_folder(const std::filesystem::path& folder) {
     }
     std::filesystem::remove(probe, error);
     return true;
+}
+
+std::vector<std::filesystem::path> block_folder_candidates(const std::filesystem::path& program,
+                                                           const std::filesystem::path& per_user) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& folder : {program, per_user}) {
+        if (folder.empty()) continue;
+        folders.push_back(folder);
+        if (auto shorter = short_path(folder)) folders.push_back(*shorter);
+    }
+    return folders;
 }
 
 std::optional<std::filesystem::path>

@@ -22,6 +22,11 @@ bool is_usable_block_folder(const std::filesystem::path& folder);
 std::optional<std::filesystem::path>
 choose_block_folder(const std::vector<std::filesystem::path>& candidates);
 
+/// Where block files may go, best first: the program's folder, then the per-user folder, each
+/// followed by its short form where the system has one (a short path has no spaces).
+std::vector<std::filesystem::path> block_folder_candidates(const std::filesystem::path& program,
+                                                           const std::filesystem::path& per_user);
+
 /// The path as the host receives it: UTF-8 text of the native path.
 std::string path_text(const std::filesystem::path& path);
 
