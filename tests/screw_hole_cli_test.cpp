@@ -259,7 +259,7 @@ TEST_F(ScrewHoleCli, BadArgumentsGiveUsageAndExitCode2) {
     };
     const std::vector<Row> rows = {
         {"no page", {}, "no page"},
-        {"unknown page", {"ボルト"}, "unknown page"},
+        {"unknown page", {"歯車"}, "unknown page"},
         {"unknown control", {"ねじ穴", "ComboBox9=1"}, "not a control"},
         {"unknown item names the items", {"ねじ穴", "ComboBox1=M7"}, "M2, M2.5, M2.6"},
         {"kind outside the list", {"ねじ穴", "種類=タップ"}, "皿座ぐり"},

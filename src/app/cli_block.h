@@ -15,8 +15,8 @@ struct CliOutcome {
     std::string err;
 };
 
-/// The help text of the block command.
-std::string block_usage();
+/// The help text of the block command: every page's, or only that of `page` when it names one.
+std::string block_usage(std::string_view page = {});
 
 /// Runs the block command; `args` are the words after "block". With -o the file is written
 /// here and nothing goes to standard output.

@@ -1,5 +1,6 @@
 // tessaly-cli: the palette's generators and text tools without a window, for any CAD.
 #include "app/cli_block.h"
+#include "app/cli_tables.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,9 @@ const char* const usage =
     "        [--name-only]\n"
     "             ねじ穴のページのブロックを DXF ファイルにします (詳しくは block --help) /\n"
     "             writes the ねじ穴 page's block as a DXF file (see block --help)\n"
+    "  tables [NAME]\n"
+    "             寸法一覧の表を出力します (詳しくは tables --help) /\n"
+    "             prints the dimension list tables (see tables --help)\n"
     "  --help     この説明を表示します / show this help\n"
     "  --version  版を表示します / show the version\n";
 
@@ -52,6 +56,22 @@ int main(int argc, char** argv) {
 #endif
         const std::vector<std::string_view> args(argv + 2, argv + argc);
         const tessaly::CliOutcome outcome = tessaly::run_block_command(args);
+        const bool written = write_all(stdout, outcome.out);
+        write_all(stderr, outcome.err);
+        if (!written) {
+            std::fputs("tessaly-cli: 標準出力に書けません / cannot write standard output\n",
+                       stderr);
+            return outcome.exit_code == 0 ? 1 : outcome.exit_code;
+        }
+        return outcome.exit_code;
+    }
+    if (std::strcmp(argv[1], "tables") == 0) {
+#if defined(_WIN32)
+        // The list's CR LF line ends reach standard output unchanged.
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        const std::vector<std::string_view> args(argv + 2, argv + argc);
+        const tessaly::CliOutcome outcome = tessaly::run_tables_command(args);
         const bool written = write_all(stdout, outcome.out);
         write_all(stderr, outcome.err);
         if (!written) {

@@ -65,6 +65,10 @@ bool CommandInterpreter::waiting_for_point() const {
     return current_ && pending_ && pending_->kind == InputKind::point;
 }
 
+std::optional<SnapKind> CommandInterpreter::pending_snap() const {
+    return waiting_for_point() ? pending_->snap : std::nullopt;
+}
+
 bool CommandInterpreter::take_discard_request() {
     return std::exchange(discard_, false);
 }

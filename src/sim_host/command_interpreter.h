@@ -121,6 +121,8 @@ class CommandInterpreter final : private CommandContext {
     bool running() const { return current_ != nullptr; }
     bool takes_whole_text() const;
     bool waiting_for_point() const;
+    /// The object snap typed for the point being asked, if any.
+    std::optional<SnapKind> pending_snap() const;
     /// True once after a command failed: the text typed ahead of it is not for the host.
     bool take_discard_request();
 

@@ -109,12 +109,14 @@ void Drawing::add_layer(const Layer& layer) {
     Layer added = layer;
     if (added.linetype.empty()) added.linetype = "CONTINUOUS";
     layers_.push_back(std::move(added));
+    ++revision_;
 }
 
 bool Drawing::set_current_layer(const std::string& name) {
     const Layer* layer = find_layer(name);
     if (!layer) return false;
     current_layer_ = layer->name;
+    ++revision_;
     return true;
 }
 
@@ -130,6 +132,7 @@ void Drawing::add_linetype(const LineType& linetype) {
         same_name(linetype.name, "BYBLOCK") || find_linetype(linetype.name))
         return;
     linetypes_.push_back(linetype);
+    ++revision_;
 }
 
 const Block* Drawing::find_block(const std::string& name) const {
@@ -151,6 +154,7 @@ void Drawing::define_block(Block block) {
     }
     std::string key = block.name;
     blocks_.emplace(std::move(key), std::move(block));
+    ++revision_;
 }
 
 bool Drawing::purge_block(const std::string& name) {
@@ -164,6 +168,7 @@ bool Drawing::purge_block(const std::string& name) {
             return false;
     }
     blocks_.erase(key);
+    ++revision_;
     return true;
 }
 
@@ -175,6 +180,7 @@ bool Drawing::purge_layer(const std::string& name) {
     for (const auto& [key, block] : blocks_)
         if (any(block.entities, uses)) return false;
     layers_.erase(layers_.begin() + (layer - layers_.data()));
+    ++revision_;
     return true;
 }
 
@@ -188,6 +194,7 @@ bool Drawing::purge_linetype(const std::string& name) {
     for (const auto& [key, block] : blocks_)
         if (any(block.entities, uses)) return false;
     linetypes_.erase(linetypes_.begin() + (linetype - linetypes_.data()));
+    ++revision_;
     return true;
 }
 
@@ -195,6 +202,7 @@ void Drawing::add_entity(Entity entity) {
     if (entity.layer.empty()) entity.layer = "0";
     add_layer({entity.layer});
     entities_.push_back(std::move(entity));
+    ++revision_;
 }
 
 bool Drawing::explode_last() {
@@ -213,6 +221,7 @@ bool Drawing::explode(std::size_t index) {
     for (const Entity& e : block->entities)
         parts.push_back(placed(e, placement));
     entities_.erase(entities_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++revision_; // also when the block is empty
     for (Entity& e : parts)
         add_entity(std::move(e));
     return true;

@@ -1,6 +1,7 @@
 // The substitute host's drawing database: layers, line types, block definitions, entities.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -106,7 +107,14 @@ class Drawing {
     /// the reference was; they go to the end of the entity list, as new objects do. False
     /// when there is no such entity, it is no block reference or its block is not defined.
     bool explode(std::size_t index);
-    void clear_entities() { entities_.clear(); }
+    void clear_entities() {
+        entities_.clear();
+        ++revision_;
+    }
+
+    /// Grows with every change of the database, so a view can tell when to draw again
+    /// without comparing drawings.
+    std::uint64_t revision() const { return revision_; }
 
   private:
     std::vector<Layer> layers_;
@@ -114,6 +122,7 @@ class Drawing {
     std::vector<LineType> linetypes_;
     std::map<std::string, Block> blocks_;
     std::vector<Entity> entities_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace tessaly::sim

@@ -132,11 +132,13 @@ void SimHost::set_prompt(std::string prompt) {
 }
 
 void SimHost::refresh_prompt_window() {
+    ++console_revision_;
     if (!closed_ && prompt_window_) desktop_.set_text(prompt_window_, prompt());
 }
 
 void SimHost::add_history_line(std::string line) {
     history_.push_back(std::move(line));
+    ++console_revision_;
     if (history_.size() > history_limit + history_limit / 10)
         history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(
                                                                 history_.size() - history_limit));
@@ -226,6 +228,10 @@ void SimHost::queue_cancel() {
 
 bool SimHost::waiting_for_point() const {
     return interpreter_->waiting_for_point();
+}
+
+std::optional<SnapKind> SimHost::pending_snap() const {
+    return interpreter_->pending_snap();
 }
 
 void SimHost::pick(Point point) {

@@ -64,6 +64,11 @@ class SimHost final : public SimWindowProc {
     std::string prompt() const;
     /// Every history line, oldest first; the line being typed is not part of it.
     const std::vector<std::string>& history() const { return history_; }
+    /// The input being typed after the prompt, the tail of prompt().
+    const std::string& typed() const { return typed_; }
+    /// Grows whenever the prompt line or the history changes, so a view can tell when to
+    /// show them again (the drawing has its own revision).
+    std::uint64_t console_revision() const { return console_revision_; }
 
     Drawing& drawing() { return drawing_; }
     const Drawing& drawing() const { return drawing_; }
@@ -81,6 +86,8 @@ class SimHost final : public SimWindowProc {
     void queue_cancel();
     /// True while a point prompt waits for a pick.
     bool waiting_for_point() const;
+    /// The object snap typed for the point being asked, which a pick will be moved by.
+    std::optional<SnapKind> pending_snap() const;
     /// A person's click or Esc at the point prompt (the interactive window).
     void pick(Point point);
     void cancel_pick();
@@ -120,6 +127,7 @@ class SimHost final : public SimWindowProc {
     std::string prompt_;
     std::string typed_; // the input being typed after the prompt
     std::vector<std::string> history_;
+    std::uint64_t console_revision_ = 0;
     Drawing drawing_;
     SystemVariables variables_;
     std::deque<PickAnswer> script_;

@@ -1,0 +1,200 @@
+// tessaly: the palette beside the CAD host; on Linux beside the substitute host.
+#include "app/palette_window.h"
+#include "app/platform_viewer.h"
+#include "app/qt_dialogs.h"
+#include "host/block_file.h"
+#include "host/host_link.h"
+#include "platform/sim_desktop.h"
+#include "sim_host/sim_host.h"
+#include "sim_host/sim_host_view.h"
+#include "tables/screw_hole_table.h"
+
+#ifdef _WIN32
+#include "platform/win32_desktop.h"
+#endif
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tessaly;
+
+const char* const usage =
+    "使い方: tessaly [--host=sim|desktop]\n"
+    "Usage: tessaly [--host=sim|desktop]\n"
+    "\n"
+    "  --host=sim      代替 CAD ホストの横でパレットを使います（Linux の既定）\n"
+    "                  the palette beside the substitute CAD host (default on Linux)\n"
+    "  --host=desktop  デスクトップの CAD に入力します（Windows の既定）\n"
+    "                  the palette types into the CAD on the desktop (default on Windows)\n";
+
+enum class HostChoice { sim, desktop };
+
+/// The host named on the command line; nothing (with a message) for an unknown host. Other
+/// arguments are Qt's own (-platform, -style, ...) and left to it.
+std::optional<HostChoice> parse_arguments(int argc, char** argv, bool& help) {
+#ifdef _WIN32
+    HostChoice choice = HostChoice::desktop;
+#else
+    HostChoice choice = HostChoice::sim;
+#endif
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else if (argument == "--host=sim") {
+            choice = HostChoice::sim;
+        } else if (argument == "--host=desktop") {
+            choice = HostChoice::desktop;
+        } else if (argument.starts_with("--host")) {
+            std::fprintf(stderr, "tessaly: 不明なホストです / unknown host: %s\n%s",
+                         argument.c_str(), usage);
+            return std::nullopt;
+        }
+    }
+    return choice;
+}
+
+std::filesystem::path to_path(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
+/// Where block files may go: beside the executable, else the user's own folder.
+std::vector<std::filesystem::path> block_folders(const std::filesystem::path& executable) {
+    std::filesystem::path per_user;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (!data.isEmpty()) {
+        const QString blocks = QDir(data).filePath(QStringLiteral("blocks"));
+        QDir().mkpath(blocks);
+        per_user = to_path(blocks);
+    }
+    return block_folder_candidates(executable.parent_path(), per_user);
+}
+
+/// The palette's default place: at the right edge of the work area, vertically centred.
+void place_palette(QWidget& palette) {
+    palette.adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = palette.frameGeometry().size();
+    palette.move(area.left() + area.width() - size.width(),
+                 area.top() + area.height() / 2 - size.height() / 2);
+}
+
+/// Runs the palette on a desktop until it is closed.
+/// `substitute_host` and `substitute_desktop` are given on the substitute host's desktop only.
+int run_palette(QApplication& app, Desktop& desktop, const std::string& target_version,
+                sim::SimHost* substitute_host, SimDesktop* substitute_desktop) {
+    const std::filesystem::path executable = to_path(QCoreApplication::applicationFilePath());
+    HostLink link(desktop);
+    link.apply_target_version(target_version);
+    link.set_block_folders(block_folders(executable));
+    ScrewHoleTable screw_hole_table = builtin_screw_hole_table();
+    QtDialogs dialogs;
+
+    PaletteWindow palette(PaletteEnvironment{link, desktop, dialogs, screw_hole_table, executable,
+                                             &open_in_text_viewer});
+    dialogs.set_owner(&palette);
+    QObject::connect(&palette, &PaletteWindow::closed, &app, &QCoreApplication::quit);
+    place_palette(palette);
+    palette.show();
+
+    // The substitute host's window goes beside the palette; closing it closes the host, as
+    // closing the CAD program does.
+    std::unique_ptr<sim::SimHostWindow> host_window;
+    if (substitute_host && substitute_desktop) {
+        host_window = std::make_unique<sim::SimHostWindow>(*substitute_host, *substitute_desktop);
+        host_window->show();
+        host_window->place_beside(palette.frameGeometry());
+    }
+
+    return app.exec();
+}
+
+int run_substitute_host(QApplication& app) {
+    const std::string version = "LT 2000"; // the settings file will choose it
+    SimDesktop desktop(SimDesktop::Clock::real);
+    sim::HostOptions options;
+    options.version = version;
+    options.cancel_when_script_empty = false; // a person picks the points
+    sim::SimHost host(desktop, options);
+
+    // Host waits pump the desktop, and the desktop pumps Qt, so both windows stay alive during
+    // a wait. While no wait runs, a timer pumps the desktop instead; neither pump starts the
+    // other inside itself.
+    bool qt_pump_running = false;
+    bool timer_pump_running = false;
+    desktop.set_event_pump([&] {
+        if (timer_pump_running) return;
+        qt_pump_running = true;
+        QCoreApplication::processEvents();
+        qt_pump_running = false;
+    });
+    QTimer idle_pump;
+    QObject::connect(&idle_pump, &QTimer::timeout, [&] {
+        if (qt_pump_running) return;
+        timer_pump_running = true;
+        desktop.pump_messages();
+        timer_pump_running = false;
+    });
+    idle_pump.start(20);
+    return run_palette(app, desktop, version, &host, &desktop);
+}
+
+int run_desktop_host([[maybe_unused]] QApplication& app) {
+#ifdef _WIN32
+    Win32Desktop desktop;
+    return run_palette(app, desktop, "LT 2000", nullptr, nullptr);
+#else
+    return 1; // refused in main before any window
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool help = false;
+    const auto choice = parse_arguments(argc, argv, help);
+    if (!choice) return 2;
+    if (help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+#ifndef _WIN32
+    if (*choice == HostChoice::desktop) {
+        std::fputs(
+            "tessaly: --host=desktop は Windows でだけ使えます。Linux では --host=sim（既定）で"
+            "代替 CAD ホストを使って下さい。\n"
+            "tessaly: --host=desktop needs Windows, where the CAD host runs. On Linux use "
+            "--host=sim (the default) for the substitute host.\n",
+            stderr);
+        return 1;
+    }
+#endif
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tessaly"));
+    install_palette_fonts();
+    try {
+        return *choice == HostChoice::sim ? run_substitute_host(app) : run_desktop_host(app);
+    } catch (const std::exception& error) {
+        // Shown like any other error; the program then ends normally.
+        std::fprintf(stderr, "tessaly: %s\n", error.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), QString::fromUtf8(error.what()));
+        return 0;
+    }
+}

@@ -1,0 +1,15 @@
+// The palette's tests run offscreen: a QApplication without a display, then GoogleTest.
+#include "app/platform_viewer.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // Never a real window: the tests must run without a display and never wait for a person.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tessaly::install_palette_fonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
