@@ -356,6 +356,9 @@ TEST_F(BoltCli, HelpListsThePagesControls) {
     EXPECT_EQ(every_page.exit_code, 0);
     EXPECT_NE(every_page.out.find("ComboBox101 "), std::string::npos);
     EXPECT_NE(every_page.out.find("RadioButton101"), std::string::npos);
+    const CliRun top = run({"--help"});
+    EXPECT_EQ(top.exit_code, 0);
+    EXPECT_NE(top.out.find("block ボルト NAME=VALUE"), std::string::npos) << top.out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 #include "app/bolt_page_widget.h"
 
 #include "app/form_controls.h"
-#include "app/text_fields.h"
-#include "draw/page_layers.h"
+#include "draw/bolt.h"
+
+#include <QSignalBlocker>
 
 namespace tessaly {
 
@@ -11,94 +12,174 @@ using namespace form;
 
 namespace {
 
-// The standard lengths of the default fastener, the M3 hexagon socket head bolt.
-constexpr std::string_view kDefaultLengths = "5,6,8,10,12,16,20,25,30";
+template <std::size_t N> QStringList item_list(const std::array<std::string_view, N>& texts) {
+    QStringList items;
+    for (const std::string_view text : texts)
+        items << qt(text);
+    return items;
+}
+
+QStringList item_list(const std::vector<std::string>& texts) {
+    QStringList items;
+    for (const std::string& text : texts)
+        items << qt(text);
+    return items;
+}
+
+QStringList items_of(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
 
 } // namespace
 
-BoltPageWidget::BoltPageWidget(const ScrewHoleTable& nominals, const BoltPanel& panel,
-                               QWidget* parent)
-    : PalettePage(parent), panel_(panel) {
+BoltPageWidget::BoltPageWidget(const ScrewHoleTable& holes, const FastenerTables& tables,
+                               const BoltPanel& panel, Dialogs& dialogs, QWidget* parent)
+    : PalettePage(parent), holes_(holes), tables_(tables), panel_(panel), dialogs_(dialogs) {
     setObjectName(QStringLiteral("TabSheet4"));
-    QStringList names;
-    for (const ScrewHoleRow& row : nominals)
-        names << qt(row.name);
-    QStringList lengths{QStringLiteral("0")};
-    for (int i = 0;; ++i) {
-        const std::string field = comma_field(kDefaultLengths, i);
-        if (field.empty()) break;
-        lengths << qt(field);
-    }
+    QStringList nominals;
+    for (const ScrewHoleRow& row : holes_)
+        nominals << qt(row.name);
+    // The form's state: M3, the first kind, "0" and the M3 socket head bolt's lengths.
+    const BoltPage form_state;
 
     label(this, "", QStringLiteral("呼び"), kLeft, kLabelRow[0]);
-    nominal_ = list_combo(this, "ComboBox6", names, 3, kLeft, kControlRow[0], kFullWidth);
+    nominal_ = list_combo(this, "ComboBox6", nominals, form_state.nominal_index, kLeft,
+                          kControlRow[0], kFullWidth);
     label(this, "", QStringLiteral("種類"), kLeft, kLabelRow[1]);
     side_ =
         check_box(this, "CheckBox7", QStringLiteral("側面"), false, kBesideLabel, kLabelRow[1] - 2);
-    kind_ = list_combo(this, "ComboBox7",
-                       {QStringLiteral("六角穴付ボルト"), QStringLiteral("六角ボルト"),
-                        QStringLiteral("六角ナット"), QStringLiteral("なべ小ねじ"),
-                        QStringLiteral("皿小ねじ"), QStringLiteral("丸皿小ねじ"),
-                        QStringLiteral("トラス小ねじ"), QStringLiteral("バインド小ねじ"),
-                        QStringLiteral("丸小ねじ"), QStringLiteral("止めねじ")},
-                       0, kLeft, kControlRow[1], kFullWidth);
+    kind_ = list_combo(this, "ComboBox7", item_list(fastener_kind_names), 0, kLeft, kControlRow[1],
+                       kFullWidth);
     length_label_ = label(this, "Label10", QStringLiteral("長さ"), kLeft, kLabelRow[2]);
-    length_ = edit_combo(this, "ComboBox8", lengths, 1, kLeft, kControlRow[2], kHalfWidth);
+    length_ = edit_combo(this, "ComboBox8", item_list(form_state.length_items), -1, kLeft,
+                         kControlRow[2], kHalfWidth);
     spring_washer_ =
         check_box(this, "CheckBox4", QStringLiteral("SW"), false, kSecondColumn, kLabelRow[2] - 2);
     washer_ =
         check_box(this, "CheckBox5", QStringLiteral("W"), false, kSecondColumn, kControlRow[2] + 2);
     label(this, "", QStringLiteral("実線／破線"), kLeft, kLabelRow[3]);
-    line_style_ = list_combo(this, "ComboBox9",
-                             {QStringLiteral("実線"), QStringLiteral("首下無し"),
-                              QStringLiteral("首下破線"), QStringLiteral("破線")},
-                             0, kLeft, kControlRow[3], kFullWidth);
+    line_style_ = list_combo(this, "ComboBox9", item_list(bolt_line_styles), 0, kLeft,
+                             kControlRow[3], kFullWidth);
     thirty_degrees_ =
         check_box(this, "CheckBox3", QStringLiteral("３０°"), false, kLeft, kCheckRow);
     explode_ =
         check_box(this, "CheckBox6", QStringLiteral("分解"), false, kSecondColumn, kCheckRow);
-    length_label_->setEnabled(false);
-    length_->setEnabled(false);
-    thirty_degrees_->setEnabled(false);
+    show_state(form_state);
 
-    connect(nominal_, &QComboBox::activated, this, &BoltPageWidget::view_changed);
-    connect(kind_, &QComboBox::activated, this, &BoltPageWidget::view_changed);
-    connect(side_, &QCheckBox::clicked, this, &BoltPageWidget::view_changed);
+    connect(nominal_, &QComboBox::activated, this, &BoltPageWidget::page_changed);
+    connect(kind_, &QComboBox::activated, this, &BoltPageWidget::page_changed);
+    connect(side_, &QCheckBox::clicked, this, &BoltPageWidget::page_changed);
+    // Toggled, not clicked: the settings file sets the mode too, and the lists must follow.
+    connect(panel_.colour_mode, &QRadioButton::toggled, this, &BoltPageWidget::pen_mode_changed);
+    connect(panel_.layer_mode, &QRadioButton::toggled, this, &BoltPageWidget::pen_mode_changed);
+    pen_mode_changed();
+}
+
+BoltPage BoltPageWidget::page() const {
+    BoltPage page;
+    page.nominal_index = nominal_->currentIndex();
+    page.nominal = utf8(nominal_->currentText());
+    page.kind = utf8(kind_->currentText());
+    page.side = side_->isChecked();
+    page.length = utf8(length_->currentText());
+    page.length_items.clear();
+    for (const QString& item : items_of(length_))
+        page.length_items.push_back(utf8(item));
+    // Relative to the page: a locked palette disables the pages, not the fields.
+    page.length_enabled = length_->isEnabledTo(this);
+    page.spring_washer = spring_washer_->isChecked();
+    page.spring_washer_enabled = spring_washer_->isEnabledTo(this);
+    page.washer = washer_->isChecked();
+    page.washer_enabled = washer_->isEnabledTo(this);
+    page.line_style = utf8(line_style_->currentText());
+    page.thirty_degrees = thirty_degrees_->isChecked();
+    page.thirty_degrees_enabled = thirty_degrees_->isEnabledTo(this);
+    page.explode = explode_->isChecked();
+    page.arrow_mode = arrow_mode_;
+
+    page.thick_layer = utf8(panel_.thick_layer->currentText());
+    page.colour_mode = panel_.colour_mode->isChecked();
+    page.thin_colour = utf8(panel_.thin_colour->currentText());
+    page.thin_layer = utf8(panel_.thin_layer->currentText());
+    page.hidden_colour = utf8(panel_.hidden_colour->currentText());
+    page.hidden_layer = utf8(panel_.hidden_layer->currentText());
+    page.full_thread = panel_.full_thread->isChecked();
+    page.colours_enabled = panel_.thin_colour->isEnabledTo(panel_.box);
+    page.layers_enabled = panel_.thin_layer->isEnabledTo(panel_.box);
+    return page;
 }
 
 void BoltPageWidget::activated() {
-    view_changed();
-}
-
-// The field states and the arrow mode of ComboBox6Change; the size checks and the length list
-// come with the bolt tables.
-void BoltPageWidget::view_changed() {
-    const QString kind = kind_->currentText();
-    thirty_degrees_->setEnabled(kind == QStringLiteral("六角ボルト") ||
-                                kind == QStringLiteral("六角ナット"));
-    const bool countersunk =
-        kind == QStringLiteral("皿小ねじ") || kind == QStringLiteral("丸皿小ねじ");
-    spring_washer_->setEnabled(!countersunk);
-    washer_->setEnabled(!countersunk);
-    const bool has_length = side_->isChecked() && kind != QStringLiteral("六角ナット");
-    length_label_->setEnabled(has_length);
-    length_->setEnabled(has_length);
-    emit arrow_mode_requested(side_->isChecked());
+    page_changed();
 }
 
 PageRequest BoltPageWidget::request() const {
-    BoltLayerChoices choices;
-    choices.thick_layer = utf8(panel_.thick_layer->currentText());
-    choices.colour_mode = panel_.colour_mode->isChecked();
-    choices.thin_colour = utf8(panel_.thin_colour->currentText());
-    choices.thin_layer = utf8(panel_.thin_layer->currentText());
-    choices.hidden_colour = utf8(panel_.hidden_colour->currentText());
-    choices.hidden_layer = utf8(panel_.hidden_layer->currentText());
+    // Copies: the request must not see the page or the screw-hole table change while it waits.
+    // The fastener tables are written once at start-up, so a pointer to them is enough.
+    const BoltPage page = this->page();
+    const ScrewHoleTable holes = holes_;
+    const FastenerTables* tables = &tables_;
     PageRequest request;
-    request.layers = [choices](const std::string& current_layer) {
-        return bolt_layers(choices, current_layer);
+    request.check = [tables, page] { return check_bolt_page(*tables, page); };
+    request.layers = [page](const std::string& current_layer) {
+        return bolt_page_layers(page, current_layer);
     };
-    return request; // the bolt generator comes with the bolt tables
+    request.generate = block_generator(
+        [tables, holes, page](std::string_view direction, const struct_dxf_layer& layers) {
+            return draw_bolt(*tables, holes, page, direction, layers);
+        });
+    return request;
+}
+
+void BoltPageWidget::page_changed() {
+    BoltPage state = page();
+    const std::optional<PageMessage> message = bolt_page_changed(tables_, state);
+    show_state(state);
+    arrow_mode_ = state.arrow_mode;
+    emit arrow_mode_requested(arrow_mode_);
+    show_message(message);
+}
+
+void BoltPageWidget::pen_mode_changed() {
+    BoltPage state = page();
+    bolt_pen_mode_changed(state);
+    show_state(state);
+}
+
+void BoltPageWidget::show_state(const BoltPage& state) {
+    thirty_degrees_->setEnabled(state.thirty_degrees_enabled);
+    spring_washer_->setEnabled(state.spring_washer_enabled);
+    washer_->setEnabled(state.washer_enabled);
+    length_label_->setEnabled(state.length_enabled);
+    length_->setEnabled(state.length_enabled);
+
+    const QStringList items = item_list(state.length_items);
+    if (items != items_of(length_)) {
+        const QSignalBlocker quiet(length_);
+        length_->clear();
+        length_->addItems(items);
+    }
+    // The length is an item when the list was rebuilt; a typed one that the page kept stays
+    // as typed.
+    if (!select_item(length_, qt(state.length))) length_->setEditText(qt(state.length));
+
+    for (QWidget* widget : {static_cast<QWidget*>(panel_.thin_colour_label),
+                            static_cast<QWidget*>(panel_.thin_colour),
+                            static_cast<QWidget*>(panel_.hidden_colour_label),
+                            static_cast<QWidget*>(panel_.hidden_colour)})
+        widget->setEnabled(state.colours_enabled);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(panel_.thin_layer_label), static_cast<QWidget*>(panel_.thin_layer),
+          static_cast<QWidget*>(panel_.hidden_layer_label),
+          static_cast<QWidget*>(panel_.hidden_layer)})
+        widget->setEnabled(state.layers_enabled);
+}
+
+void BoltPageWidget::show_message(const std::optional<PageMessage>& message) {
+    if (message) dialogs_.show_message(message_kind(message->kind), message->text);
 }
 
 } // namespace tessaly

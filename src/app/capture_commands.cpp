@@ -67,11 +67,12 @@ void CaptureCommands::toggle_info() {
     show_grid_(info_shown_);
 }
 
-void CaptureCommands::choose_target_version() {
+bool CaptureCommands::choose_target_version() {
     const auto chosen = dialogs_.choose_version(link_.target_version());
-    if (!chosen) return;
+    if (!chosen) return false;
     link_.apply_target_version(*chosen);
     capture();
+    return true;
 }
 
 } // namespace tessaly

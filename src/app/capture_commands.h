@@ -31,8 +31,9 @@ class CaptureCommands : public QObject {
     void toggle_info();
     /// True while StringGrid1 shows instead of the pages.
     bool info_shown() const { return info_shown_; }
-    /// menu_help_trgtClick: the version dialog; Ok sets the version and captures.
-    void choose_target_version();
+    /// menu_help_trgtClick: the version dialog; Ok sets the version and captures. True when
+    /// the dialog was closed with Ok.
+    bool choose_target_version();
 
   private:
     void fill_grid(const std::vector<CapturedWindowRow>& rows);

@@ -1,6 +1,7 @@
 // tessaly-cli: the palette's generators and text tools without a window, for any CAD.
 #include "app/cli_block.h"
 #include "app/cli_tables.h"
+#include "platform/arguments.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,10 @@ const char* const usage =
     "        [--name-only]\n"
     "             ねじ穴のページのブロックを DXF ファイルにします (詳しくは block --help) /\n"
     "             writes the ねじ穴 page's block as a DXF file (see block --help)\n"
+    "  block ボルト NAME=VALUE... [--direction ↓|↑|←|→] [--current-layer NAME] [-o FILE]\n"
+    "        [--name-only]\n"
+    "             ボルトのページのブロックを DXF ファイルにします (詳しくは block --help) /\n"
+    "             writes the ボルト page's block as a DXF file (see block --help)\n"
     "  tables [NAME]\n"
     "             寸法一覧の表を出力します (詳しくは tables --help) /\n"
     "             prints the dimension list tables (see tables --help)\n"
@@ -36,7 +41,13 @@ bool write_all(std::FILE* stream, const std::string& bytes) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** raw_argv) {
+    const std::vector<std::string> arguments = tessaly::program_arguments(argc, raw_argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments)
+        pointers.push_back(argument.c_str());
+    argc = static_cast<int>(pointers.size());
+    const char* const* argv = pointers.data();
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(usage, stdout);
         return 0;

@@ -1,7 +1,9 @@
 // tessaly: the palette beside the CAD host; on Linux beside the substitute host.
+#include "app/palette_settings.h"
 #include "app/palette_window.h"
 #include "app/platform_viewer.h"
 #include "app/qt_dialogs.h"
+#include "app/screenshot.h"
 #include "host/block_file.h"
 #include "host/host_link.h"
 #include "platform/sim_desktop.h"
@@ -40,7 +42,12 @@ const char* const usage =
     "  --host=sim      代替 CAD ホストの横でパレットを使います（Linux の既定）\n"
     "                  the palette beside the substitute CAD host (default on Linux)\n"
     "  --host=desktop  デスクトップの CAD に入力します（Windows の既定）\n"
-    "                  the palette types into the CAD on the desktop (default on Windows)\n";
+    "                  the palette types into the CAD on the desktop (default on Windows)\n"
+    "  --screenshot=FILE\n"
+    "                  説明書用の画面写真: 代替 CAD ホストにねじ穴を一つ描き、二つのウィンドウを\n"
+    "                  PNG に保存して終わります（scripts/screenshot が使います）\n"
+    "                  documentation screenshot: draws one screw hole on the substitute host,\n"
+    "                  saves both windows as a PNG and quits (used by scripts/screenshot)\n";
 
 enum class HostChoice { sim, desktop };
 
@@ -85,15 +92,12 @@ std::vector<std::filesystem::path> block_folders(const std::filesystem::path& ex
     return block_folder_candidates(executable.parent_path(), per_user);
 }
 
-/// The palette's default place: at the right edge of the work area, vertically centred.
-void place_palette(QWidget& palette) {
-    palette.adjustSize();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = palette.frameGeometry().size();
-    palette.move(area.left() + area.width() - size.width(),
-                 area.top() + area.height() / 2 - size.height() / 2);
+/// The host version the settings file beside the executable names ("LT 2000" without one).
+std::string saved_target_version() {
+    const std::filesystem::path executable = to_path(QCoreApplication::applicationFilePath());
+    const ProfileLoad file = ProfileDocument::load(settings_path_for(executable));
+    return load_palette_settings(file.document, {}, 0, 0, builtin_screw_hole_table())
+        .target_version;
 }
 
 /// Runs the palette on a desktop until it is closed.
@@ -111,8 +115,7 @@ int run_palette(QApplication& app, Desktop& desktop, const std::string& target_v
                                              &open_in_text_viewer});
     dialogs.set_owner(&palette);
     QObject::connect(&palette, &PaletteWindow::closed, &app, &QCoreApplication::quit);
-    place_palette(palette);
-    palette.show();
+    palette.show(); // where the settings file put it
 
     // The substitute host's window goes beside the palette; closing it closes the host, as
     // closing the CAD program does.
@@ -121,13 +124,16 @@ int run_palette(QApplication& app, Desktop& desktop, const std::string& target_v
         host_window = std::make_unique<sim::SimHostWindow>(*substitute_host, *substitute_desktop);
         host_window->show();
         host_window->place_beside(palette.frameGeometry());
+        if (const auto file = screenshot_option(QCoreApplication::arguments()))
+            schedule_screenshot(palette, *substitute_host, *host_window, *file);
     }
 
     return app.exec();
 }
 
 int run_substitute_host(QApplication& app) {
-    const std::string version = "LT 2000"; // the settings file will choose it
+    // The substitute host plays the version the palette will look for.
+    const std::string version = saved_target_version();
     SimDesktop desktop(SimDesktop::Clock::real);
     sim::HostOptions options;
     options.version = version;

@@ -6,9 +6,11 @@
 #include "app/capture_commands.h"
 #include "app/centre_line_page_widget.h"
 #include "app/chamfer_page_widget.h"
+#include "app/dimension_list_window.h"
 #include "app/finish_page_widget.h"
 #include "app/form_controls.h"
 #include "app/keyway_page_widget.h"
+#include "app/layer_list_dialog.h"
 #include "app/page_control.h"
 #include "app/palette_menu.h"
 #include "app/palette_texts.h"
@@ -17,6 +19,7 @@
 #include "app/settings_panels.h"
 #include "app/xy_page_widget.h"
 #include "host/block_file.h"
+#include "tables/dimension_list.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -30,6 +33,7 @@ namespace tessaly {
 
 PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)),
+      fastener_tables_(build_fastener_tables()),
       dispatcher_(environment_.link, environment_.desktop,
                   DrawRequestHooks{
                       [this](bool enabled) { set_ui_enabled(enabled); },
@@ -65,6 +69,7 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
     grid_ = new QTableWidget(client_);
     CaptureCommands::prepare_grid(grid_);
     grid_->setGeometry(pages_->geometry());
+    dimension_list_ = new DimensionListWindow(this);
 
     menu_ = new PaletteMenu(menuBar());
     capture_ = new CaptureCommands(
@@ -79,6 +84,12 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
             [this] { guarded([this] { page_changed(); }); });
     pages_->set_current_index(0);
     page_changed();
+
+    // The settings come after the nominal lists are filled, as they select among them.
+    layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
+    run_modal_ = [](QDialog& dialog) { return dialog.exec(); };
+    load_settings();
+    connect_session_end();
 }
 
 PaletteWindow::~PaletteWindow() = default;
@@ -88,7 +99,7 @@ void PaletteWindow::build_pages() {
     Dialogs& dialogs = environment_.dialogs;
     screw_hole_page_ = new ScrewHolePageWidget(table, panels_->screw_hole(), dialogs);
     chamfer_page_ = new ChamferPageWidget(panels_->chamfer());
-    bolt_page_ = new BoltPageWidget(table, panels_->bolt());
+    bolt_page_ = new BoltPageWidget(table, fastener_tables_, panels_->bolt(), dialogs);
     finish_page_ = new FinishPageWidget(panels_->finish());
     keyway_page_ = new KeywayPageWidget();
     ring_groove_page_ = new RingGroovePageWidget();
@@ -125,13 +136,14 @@ void PaletteWindow::connect_menu() {
     on(menu_->help(), &PaletteWindow::open_help);
     on(menu_->settings(), &PaletteWindow::toggle_settings_mode);
     on(menu_->version(), &PaletteWindow::show_version);
+    on(menu_->dimension_list(), &PaletteWindow::show_dimension_list);
     connect(menu_->capture(), &QAction::triggered, this,
             [this] { guarded([this] { capture_->capture(); }); });
     connect(menu_->capture_info(), &QAction::triggered, this,
             [this] { guarded([this] { capture_->toggle_info(); }); });
-    connect(menu_->target_version(), &QAction::triggered, this,
-            [this] { guarded([this] { capture_->choose_target_version(); }); });
-    // 画層, 寸法一覧, 文字取得 and ブロック引出線 open their windows once those exist.
+    on(menu_->target_version(), &PaletteWindow::choose_target_version);
+    on(menu_->layers(), &PaletteWindow::open_layer_list);
+    // 文字取得 and ブロック引出線 open their windows once those exist.
 }
 
 PalettePage* PaletteWindow::current_page() const {
@@ -186,6 +198,8 @@ void PaletteWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    closed_ = true;
+    guarded([this] { save_settings(); });
     emit closed();
 }
 
@@ -212,6 +226,20 @@ void PaletteWindow::open_help() {
 void PaletteWindow::show_version() {
     environment_.dialogs.show_message(
         MessageKind::information, version_box_text(path_text(environment_.executable.filename())));
+}
+
+void PaletteWindow::show_dimension_list() {
+    PalettePage* page = current_page();
+    std::string text;
+    if (page == screw_hole_page_)
+        text = screw_hole_dimension_list(environment_.screw_hole_table);
+    else if (page == bolt_page_)
+        text = bolt_dimension_list(environment_.screw_hole_table, fastener_tables_);
+    else
+        return; // the other pages show their reference values on their own panels
+    dimension_list_->set_list_text(text);
+    dimension_list_->move(pos()); // where the palette stands, like the text tool windows
+    run_modal_(*dimension_list_);
 }
 
 void PaletteWindow::show_grid(bool shown) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "app/palette_settings.h"
+#include "app/profile.h"
 #include "draw/draw_request.h"
 #include "host/host_link.h"
 #include "platform/desktop.h"
+#include "tables/bolt_tables.h"
 #include "tables/screw_hole_table.h"
 
 #include <QMainWindow>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <map>
 
+class QDialog;
 class QGroupBox;
 
 namespace tessaly {
@@ -24,8 +28,10 @@ class BoltPageWidget;
 class CaptureCommands;
 class CentreLinePageWidget;
 class ChamferPageWidget;
+class DimensionListWindow;
 class FinishPageWidget;
 class KeywayPageWidget;
+class LayerListDialog;
 class PageControl;
 class PalettePage;
 class PaletteMenu;
@@ -39,9 +45,11 @@ struct PaletteEnvironment {
     HostLink& link;
     Desktop& desktop;
     Dialogs& dialogs;
-    /// The live screw-hole table (the settings file may have changed its values).
-    const ScrewHoleTable& screw_hole_table;
-    /// The program file: the manual lies beside it, the version box names it.
+    /// The live screw-hole table: the settings file overrides its values when the palette
+    /// opens, and they are written back when it saves.
+    ScrewHoleTable& screw_hole_table;
+    /// The program file: the manual lies beside it, the version box names it, and the
+    /// settings file is its path with ".ini".
     std::filesystem::path executable;
     /// Opens a text file in the platform's viewer; false when it could not be started.
     std::function<bool(const std::filesystem::path& file)> open_text_file;
@@ -74,6 +82,9 @@ class PaletteWindow : public QMainWindow {
     RingGroovePageWidget* ring_groove_page() const { return ring_groove_page_; }
     CentreLinePageWidget* centre_line_page() const { return centre_line_page_; }
     XyPageWidget* xy_page() const { return xy_page_; }
+    DimensionListWindow* dimension_list_window() const { return dimension_list_; } ///< TForm4
+    /// The fastener tables of the bolt page, built once when the palette is created.
+    const FastenerTables& fastener_tables() const { return fastener_tables_; }
 
     /// True while a draw request runs.
     bool request_running() const { return dispatcher_.running(); }
@@ -88,6 +99,28 @@ class PaletteWindow : public QMainWindow {
     void set_arrow_mode(bool arrows);
     /// Esc: asks a running request to stop at its next wait.
     void request_abort();
+
+    // --- Settings file
+    /// The settings file: the executable's path with ".ini".
+    std::filesystem::path settings_path() const;
+    /// What the palette would save now: its controls and the values it keeps.
+    PaletteSettings current_settings() const;
+    /// Writes the settings file atomically. False when it was not written; the first failure
+    /// (and a file that could not be read when the palette opened, which is never overwritten)
+    /// is told in a message, later ones are not until a save succeeds again.
+    bool save_settings();
+    /// How the settings file was found when the palette opened.
+    ProfileStatus settings_status() const { return settings_status_; }
+    /// The chamfer label's values from the settings file (面取寸法).
+    ChamferLabelSettings& chamfer_label() { return chamfer_label_; }
+    /// The nominal auto-selection rules from the settings file (呼び自動選択).
+    NominalSelectRules& nominal_rules() { return nominal_rules_; }
+
+    /// TForm2, created with the palette and reused.
+    LayerListDialog* layer_list_dialog() const { return layer_dialog_; }
+    /// How the palette shows its modal dialogs (TForm2): the dialog's result. Tests answer
+    /// the dialog here instead of a person.
+    void set_modal_runner(std::function<int(QDialog&)> run) { run_modal_ = std::move(run); }
 
   signals:
     /// The palette was closed; the program ends with it.
@@ -107,14 +140,28 @@ class PaletteWindow : public QMainWindow {
     void open_help();
     /// menu_help_versClick.
     void show_version();
+    /// menu_help_jisClick: TForm4 with the tables of the screw-hole or the bolt page.
+    void show_dimension_list();
     /// 捕捉情報: the capture list instead of the pages and the request buttons, or back.
     void show_grid(bool shown);
+    /// Reads the settings file into the controls and the process's values (FormCreate).
+    void load_settings();
+    /// Puts the settings into the controls in the loading order; handlers run on the way.
+    void apply_settings(const PaletteSettings& settings);
+    /// Saves at the end of the desktop session unless the palette has closed already.
+    void connect_session_end();
+    /// menu_help_gasoClick: the layer list dialog, and on Ok its list into the nine combos.
+    void open_layer_list();
+    /// menu_help_trgtClick, then the settings are saved when a version was chosen.
+    void choose_target_version();
     PalettePage* current_page() const;
     /// Runs a handler so that no exception reaches the event loop: it is shown, and the
     /// palette carries on.
     void guarded(const std::function<void()>& handler);
 
     PaletteEnvironment environment_;
+    /// Read by the bolt page and TForm4; the nut's derived column is filled once, here.
+    const FastenerTables fastener_tables_;
     QWidget* client_ = nullptr;
     PageControl* pages_ = nullptr;
     ButtonCluster* buttons_ = nullptr;
@@ -130,11 +177,21 @@ class PaletteWindow : public QMainWindow {
     RingGroovePageWidget* ring_groove_page_ = nullptr;
     CentreLinePageWidget* centre_line_page_ = nullptr;
     XyPageWidget* xy_page_ = nullptr;
+    DimensionListWindow* dimension_list_ = nullptr;
     std::map<const QWidget*, QGroupBox*> panel_of_page_;
 
     DrawDispatcher dispatcher_;
     DrawOutcome last_outcome_ = DrawOutcome::ignored;
     bool close_pending_ = false;
+
+    LayerListDialog* layer_dialog_ = nullptr;
+    std::function<int(QDialog&)> run_modal_;
+    ChamferLabelSettings chamfer_label_;
+    NominalSelectRules nominal_rules_;
+    ProfileStatus settings_status_ = ProfileStatus::missing;
+    std::string settings_load_error_;
+    bool settings_problem_told_ = false;
+    bool closed_ = false;
 };
 
 } // namespace tessaly

@@ -48,10 +48,7 @@ SettingsPanels::SettingsPanels(QWidget* client) : QObject(client) {
     build_bolt(client);
     build_keyway(client);
     build_ring_groove(client);
-    connect(bolt_.colour_mode, &QRadioButton::toggled, this,
-            &SettingsPanels::bolt_pen_mode_changed);
-    connect(bolt_.layer_mode, &QRadioButton::toggled, this, &SettingsPanels::bolt_pen_mode_changed);
-    bolt_pen_mode_changed();
+    // The bolt page follows RadioButton101 and RadioButton102 with the colour or layer lists.
 }
 
 void SettingsPanels::build_screw_hole(QWidget* client) {
@@ -144,20 +141,6 @@ void SettingsPanels::show_only(QGroupBox* shown) {
     for (QGroupBox* box :
          {screw_hole_.box, finish_.box, chamfer_.box, bolt_.box, keyway_.box, ring_groove_.box})
         box->setVisible(box == shown);
-}
-
-void SettingsPanels::bolt_pen_mode_changed() {
-    const bool colour = bolt_.colour_mode->isChecked();
-    for (QWidget* widget :
-         {static_cast<QWidget*>(bolt_.thin_colour_label), static_cast<QWidget*>(bolt_.thin_colour),
-          static_cast<QWidget*>(bolt_.hidden_colour_label),
-          static_cast<QWidget*>(bolt_.hidden_colour)})
-        widget->setEnabled(colour);
-    for (QWidget* widget :
-         {static_cast<QWidget*>(bolt_.thin_layer_label), static_cast<QWidget*>(bolt_.thin_layer),
-          static_cast<QWidget*>(bolt_.hidden_layer_label),
-          static_cast<QWidget*>(bolt_.hidden_layer)})
-        widget->setEnabled(!colour);
 }
 
 } // namespace tessaly

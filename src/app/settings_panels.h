@@ -89,9 +89,6 @@ class SettingsPanels : public QObject {
     /// Hides every panel, then shows `panel` (none for nullptr).
     void show_only(QGroupBox* panel);
 
-    /// RadioButton101Click: the colour controls with 色, the layer controls with 画層.
-    void bolt_pen_mode_changed();
-
   private:
     void build_screw_hole(QWidget* client);
     void build_finish(QWidget* client);

@@ -106,9 +106,9 @@ TEST_F(PaletteLayout, ControlsStartWithTheFormsDefaults) {
         {"Edit102", "3", true},
         {"RadioButton101", "on", true},
         {"RadioButton102", "off", true},
-        {"ComboBox108", "", true},
+        {"ComboBox108", "4", true}, // the settings file's default
         {"ComboBox109", "現在層", false},
-        {"ComboBox110", "", true},
+        {"ComboBox110", "4", true}, // the settings file's default
         {"ComboBox111", "現在層", false},
         {"CheckBox101", "off", true},
         {"ComboBox203", "", true},
@@ -349,9 +349,9 @@ TEST_F(PaletteLayout, VersionBoxNamesTheProgramFile) {
 }
 
 TEST_F(PaletteLayout, ItemsWithoutTheirWindowsYetDoNothing) {
+    // 寸法一覧 opens its window: dimension_list_window_test.cpp.
     for (QAction* action :
-         {palette_->palette_menu()->dimension_list(), palette_->palette_menu()->text_tool(),
-          palette_->palette_menu()->block_leader()})
+         {palette_->palette_menu()->text_tool(), palette_->palette_menu()->block_leader()})
         action->trigger();
     EXPECT_TRUE(dialogs_.messages.empty());
     EXPECT_TRUE(desktop_.messages().empty());
