@@ -2,10 +2,12 @@
 // entities of a block read back from its DXF groups, and their extents.
 #pragma once
 
+#include "control_values.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
 #include "tables/bolt_tables.h"
 #include "tables/screw_hole_table.h"
+#include "test_bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +23,7 @@
 
 namespace tessaly::bolt_cases {
 
-/// NAME=VALUE words as the CLI takes them.
-using Values = std::vector<std::pair<std::string, std::string>>;
+using control_values::Values;
 
 /// The palette's default page with `values` set, then the page logic run, as the CLI does: a
 /// length given is typed after size, kind and view have rebuilt the length list.
@@ -41,14 +42,6 @@ inline BoltPage page_of(const FastenerTables& tables, const Values& values) {
     return page;
 }
 
-/// The words of `values` for the command line.
-inline std::vector<std::string> words(const Values& values) {
-    std::vector<std::string> out;
-    for (const auto& [name, value] : values)
-        out.push_back(name + "=" + value);
-    return out;
-}
-
 /// One entity read back from the fragments: its type, pen groups and numeric groups.
 struct Entity {
     std::string type;
@@ -60,15 +53,7 @@ struct Entity {
 
 /// Reads entity fragments (every line ended by CR LF) back into entities.
 inline std::vector<Entity> entities_of(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string_view::npos) << "a line without CR LF";
-        if (end == std::string_view::npos) break;
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
+    const std::vector<std::string> lines = test_bytes::crlf_lines(text);
     EXPECT_EQ(lines.size() % 2, 0u);
     std::vector<Entity> entities;
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {

@@ -2,28 +2,20 @@
 // documented names, the page checks' messages and exit codes, the directions each view offers,
 // bad arguments, and ezdxf's audit of every block the command can write.
 #include "bolt_cases.h"
+#include "cli_runner.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
 #include "dxf/dxf_writer.h"
+#include "ezdxf_audit.h"
 #include "tables/bolt_tables.h"
 #include "tables/screw_hole_table.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace tessaly {
 namespace {
@@ -31,97 +23,29 @@ namespace {
 namespace fs = std::filesystem;
 using namespace bolt_cases;
 
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-[[maybe_unused]] void write_bytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.flush()) << "cannot write " << path;
-}
-
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+using cli_runner::CliRun;
+using test_bytes::read_bytes;
+using test_bytes::write_bytes;
 
 // Each test works in a folder of its own, removed afterwards unless it failed.
-class BoltCli : public ::testing::Test {
+class BoltCli : public cli_runner::CliTest<> {
   protected:
     void SetUp() override {
 #if defined(_WIN32)
         GTEST_SKIP() << "runs the CLI with posix_spawn and ezdxf with popen";
-#endif
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() /
-                  ("tessaly_bolt_cli_" + std::string(info->name()) + "_" + std::to_string(seed()));
-        ASSERT_TRUE(fs::create_directories(folder_));
-    }
-    void TearDown() override {
-        if (folder_.empty()) return;
-        if (HasFailure()) {
-            std::cout << "files kept in " << folder_ << "\n";
-        } else {
-            std::error_code ignored;
-            fs::remove_all(folder_, ignored);
-        }
-    }
-
-    // Runs tessaly-cli with `args`, standard output and error caught in files.
-    CliRun run(const std::vector<std::string>& args) {
-        CliRun result;
-#if defined(_WIN32)
-        (void)args;
 #else
-        const fs::path out = folder_ / "stdout";
-        const fs::path err = folder_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> words = {TESSALY_CLI_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, TESSALY_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0) << "cannot start " << TESSALY_CLI_PATH;
-        if (spawned != 0) return result;
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status)) << "tessaly-cli did not exit normally";
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = read_bytes(out);
-        result.err = read_bytes(err);
+        make_folder("tessaly_bolt_cli_");
 #endif
-        return result;
     }
 
     const FastenerTables tables_ = build_fastener_tables();
     const ScrewHoleTable holes_ = builtin_screw_hole_table();
-    fs::path folder_;
 };
 
 // The command line for a page: block ボルト, the values, the direction and current layer.
 std::vector<std::string> block_args(const Values& values, const std::string& direction = "",
                                     const std::string& current_layer = "") {
-    std::vector<std::string> args = {"block", "ボルト"};
-    for (const std::string& word : words(values))
-        args.push_back(word);
-    if (!direction.empty()) args.insert(args.end(), {"--direction", direction});
-    if (!current_layer.empty()) args.insert(args.end(), {"--current-layer", current_layer});
-    return args;
+    return cli_runner::block_args("ボルト", values, direction, current_layer);
 }
 
 // What the palette would write for the page: the generator's block and its file bytes.
@@ -382,11 +306,7 @@ bool size_exists(const FastenerTables& tables, FastenerKind kind, std::size_t i)
 }
 
 TEST_F(BoltCli, EzdxfAuditsEveryBlockOfEveryKindSizeViewStyleWasherAndPenMode) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the reader check runs /usr/bin/python3";
-#else
-    const fs::path python = "/usr/bin/python3";
-    if (!fs::exists(python)) GTEST_SKIP() << "/usr/bin/python3 is missing, so ezdxf cannot run";
+    if (const auto why = ezdxf_audit::unavailable()) GTEST_SKIP() << *why;
 
     std::ostringstream list;
     int files = 0;
@@ -471,25 +391,14 @@ TEST_F(BoltCli, EzdxfAuditsEveryBlockOfEveryKindSizeViewStyleWasherAndPenMode) {
     write_bytes(folder_ / "expected.tsv", list.str());
     RecordProperty("files", files);
 
-    const std::string command = python.string() +
-                                " '" TESSALY_TEST_TOOLS_DIR "/dxf_audit_many.py' '" +
-                                folder_.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr) << command;
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    const int code = WEXITSTATUS(status);
-    if (code == 3)
-        GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf): "
-                     << output;
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find(std::to_string(files) + " files, 0 with problems"), std::string::npos)
-        << output;
-#endif
+    const ezdxf_audit::ScriptRun audit =
+        ezdxf_audit::run_script("dxf_audit_many.py", {folder_.string()});
+    ASSERT_TRUE(audit.exited) << audit.output;
+    if (audit.skip) GTEST_SKIP() << *audit.skip;
+    EXPECT_EQ(audit.exit_code, 0) << audit.output;
+    EXPECT_NE(audit.output.find(std::to_string(files) + " files, 0 with problems"),
+              std::string::npos)
+        << audit.output;
 }
 
 } // namespace

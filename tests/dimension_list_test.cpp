@@ -1,26 +1,17 @@
 // The dimension list text: padding by CP932 bytes, the documented example lines byte for byte
 // in CP932, the rows left out, the column alignment of every section, the page texts and
 // `tessaly-cli tables`.
+#include "cli_runner.h"
 #include "platform/cp932.h"
 #include "tables/bolt_tables.h"
 #include "tables/dimension_list.h"
 #include "tables/screw_hole_table.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
-
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace tessaly {
 namespace {
@@ -50,15 +41,7 @@ std::string cp932_of(const std::string& utf8) {
 
 // The lines of a CR LF text; a line end other than CR LF fails the test.
 std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "text does not end in CR LF";
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
+    const std::vector<std::string> lines = test_bytes::crlf_lines(text);
     for (const std::string& line : lines)
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a bare CR or LF: " << line;
     return lines;
@@ -299,77 +282,17 @@ TEST(FormatTableSection, FollowsTheHeaderAndTitle) {
 // ---------------------------------------------------------------------------------------------
 // tessaly-cli tables
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+using cli_runner::CliRun;
 
-class TablesCli : public DimensionListTest {
+class TablesCli : public cli_runner::CliTest<DimensionListTest> {
   protected:
     void SetUp() override {
 #if defined(_WIN32)
         GTEST_SKIP() << "runs the CLI with posix_spawn";
 #else
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() /
-                  ("tessaly_tables_" + std::string(info->name()) + "_" + std::to_string(seed()));
-        ASSERT_TRUE(fs::create_directories(folder_));
+        make_folder("tessaly_tables_");
 #endif
     }
-    void TearDown() override {
-        if (folder_.empty()) return;
-        if (HasFailure()) {
-            std::cout << "files kept in " << folder_ << "\n";
-        } else {
-            std::error_code ignored;
-            fs::remove_all(folder_, ignored);
-        }
-    }
-
-    static std::string read_bytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    CliRun run(const std::vector<std::string>& args) {
-        CliRun result;
-#if !defined(_WIN32)
-        const fs::path out = folder_ / "stdout";
-        const fs::path err = folder_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> words = {TESSALY_CLI_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, TESSALY_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0) << "cannot start " << TESSALY_CLI_PATH;
-        if (spawned != 0) return result;
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status)) << "tessaly-cli did not exit normally";
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = read_bytes(out);
-        result.err = read_bytes(err);
-#else
-        (void)args;
-#endif
-        return result;
-    }
-
-    fs::path folder_;
 };
 
 TEST_F(TablesCli, PrintsTheWindowsText) {

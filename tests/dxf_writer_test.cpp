@@ -2,10 +2,10 @@
 // and an independent reader's audit of a file holding every entity kind.
 #include "dxf/dxf_writer.h"
 #include "dxf/format_real.h"
+#include "ezdxf_audit.h"
 #include "platform/cp932.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,10 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#endif
 
 namespace tessaly {
 namespace {
@@ -546,45 +542,8 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
     ASSERT_TRUE(out.good()) << path;
 }
 
-// What the reader must find, per entity, in file order.
-struct Expected {
-    std::string type;
-    std::string layer;
-    std::string line_type; // "" for TEXT and POINT, which write none
-    int colour;            // 256: by layer (no group 62)
-    std::string extra;     // JSON members that follow, or ""
-};
-
-std::string json_string(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string expected_json(const std::vector<Expected>& entities,
-                          const std::vector<std::string>& layers,
-                          const std::vector<std::string>& texts) {
-    std::ostringstream out;
-    out << "{\"layers\": [";
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        out << (i ? ", " : "") << json_string(layers[i]);
-    out << "], \"texts\": [";
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        out << (i ? ", " : "") << json_string(texts[i]);
-    out << "], \"entities\": [\n";
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        const Expected& e = entities[i];
-        out << (i ? ",\n" : "") << "{\"type\": " << json_string(e.type)
-            << ", \"layer\": " << json_string(e.layer)
-            << ", \"linetype\": " << json_string(e.line_type) << ", \"color\": " << e.colour
-            << e.extra << "}";
-    }
-    out << "]}\n";
-    return out.str();
-}
+using ezdxf_audit::Expected;
+using ezdxf_audit::expected_json;
 
 void add(std::vector<Expected>& list, int times, const Expected& row) {
     for (int i = 0; i < times; ++i)
@@ -623,12 +582,7 @@ void expect_every_kind(std::vector<Expected>& list, bool colour_mode) {
 }
 
 TEST_F(DxfReaderTest, EzdxfReadsAndAuditsEveryEntityKindInBothModes) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the reader check runs /usr/bin/python3";
-#else
-    const std::filesystem::path python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python))
-        GTEST_SKIP() << "/usr/bin/python3 is missing, so ezdxf cannot read the file";
+    if (const auto why = ezdxf_audit::unavailable()) GTEST_SKIP() << *why;
 
     // Both records' entities in one file, so one read covers both modes and both the list
     // and the text operations.
@@ -647,22 +601,11 @@ TEST_F(DxfReaderTest, EzdxfReadsAndAuditsEveryEntityKindInBothModes) {
                expected_json(entities, {"外形線", "細線", "隠れ線", "中心線", "文字", "点"},
                              {"ねじ穴 M6×1", "面取り C0.5"}));
 
-    const std::string command = python.string() + " '" TESSALY_TEST_TOOLS_DIR "/dxf_audit.py' '" +
-                                dxf.string() + "' '" + expected.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr) << command;
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    const int code = WEXITSTATUS(status);
-    if (code == 3)
-        GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf): "
-                     << output;
-    EXPECT_EQ(code, 0) << output;
-#endif
+    const ezdxf_audit::ScriptRun audit =
+        ezdxf_audit::run_script("dxf_audit.py", {dxf.string(), expected.string()});
+    ASSERT_TRUE(audit.exited) << audit.output;
+    if (audit.skip) GTEST_SKIP() << *audit.skip;
+    EXPECT_EQ(audit.exit_code, 0) << audit.output;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "draw/fastener_geometry.h"
 #include "dxf/dxf_writer.h"
 #include "tables/screw_hole_table.h"
+#include "test_bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,15 +71,7 @@ struct Point {
 };
 
 std::vector<Entity> entities_of(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string_view::npos) << "a line without CR LF";
-        if (end == std::string_view::npos) break;
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
+    const std::vector<std::string> lines = test_bytes::crlf_lines(text);
     EXPECT_EQ(lines.size() % 2, 0u);
     std::vector<Entity> entities;
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {

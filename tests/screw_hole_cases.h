@@ -2,23 +2,23 @@
 // golden cases, and the golden file comparison.
 #pragma once
 
+#include "control_values.h"
 #include "draw/screw_hole.h"
 #include "tables/screw_hole_table.h"
+#include "test_bytes.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tessaly::screw_hole_cases {
 
-/// NAME=VALUE words as the CLI takes them.
-using Values = std::vector<std::pair<std::string, std::string>>;
+using control_values::Values;
+using test_bytes::read_bytes;
+using test_bytes::write_bytes;
 
 /// The palette's default page with `values` set, then the page logic run, as the CLI does.
 inline ScrewHolePage page_of(const Values& values) {
@@ -30,14 +30,6 @@ inline ScrewHolePage page_of(const Values& values) {
     }
     screw_hole_kind_changed(table, page);
     return page;
-}
-
-/// The words of `values` for the command line.
-inline std::vector<std::string> words(const Values& values) {
-    std::vector<std::string> out;
-    for (const auto& [name, value] : values)
-        out.push_back(name + "=" + value);
-    return out;
 }
 
 /// One golden file: the page, the direction pressed and the host's current layer.
@@ -118,17 +110,6 @@ inline std::filesystem::path golden_folder() {
 inline bool updating_golden() {
     const char* value = std::getenv("UPDATE_GOLDEN");
     return value != nullptr && std::string_view(value) == "1";
-}
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.flush()) << "cannot write " << path;
 }
 
 } // namespace tessaly::screw_hole_cases

@@ -1,5 +1,6 @@
 // tessaly-cli block ねじ穴: the built binary against the generator for every size, kind and
 // view, the golden files, the page checks' messages and exit codes, and bad arguments.
+#include "cli_runner.h"
 #include "draw/screw_hole.h"
 #include "dxf/dxf_writer.h"
 #include "screw_hole_cases.h"
@@ -7,16 +8,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <vector>
-
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace tessaly {
 namespace {
@@ -24,85 +17,24 @@ namespace {
 namespace fs = std::filesystem;
 using namespace screw_hole_cases;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+using cli_runner::CliRun;
 
 // Each test runs the binary in a folder of its own, removed afterwards unless it failed.
-class ScrewHoleCli : public ::testing::Test {
+class ScrewHoleCli : public cli_runner::CliTest<> {
   protected:
     void SetUp() override {
 #if defined(_WIN32)
         GTEST_SKIP() << "runs the CLI with posix_spawn";
 #else
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() /
-                  ("tessaly_cli_" + std::string(info->name()) + "_" + std::to_string(seed()));
-        ASSERT_TRUE(fs::create_directories(folder_));
+        make_folder("tessaly_cli_");
 #endif
     }
-    void TearDown() override {
-        if (folder_.empty()) return;
-        if (HasFailure()) {
-            std::cout << "files kept in " << folder_ << "\n";
-        } else {
-            std::error_code ignored;
-            fs::remove_all(folder_, ignored);
-        }
-    }
-
-    // Runs tessaly-cli with `args`, standard output and error caught in files.
-    CliRun run(const std::vector<std::string>& args) {
-        CliRun result;
-#if !defined(_WIN32)
-        const fs::path out = folder_ / "stdout";
-        const fs::path err = folder_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> words = {TESSALY_CLI_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, TESSALY_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0) << "cannot start " << TESSALY_CLI_PATH;
-        if (spawned != 0) return result;
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status)) << "tessaly-cli did not exit normally";
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = read_bytes(out);
-        result.err = read_bytes(err);
-#else
-        (void)args;
-#endif
-        return result;
-    }
-
-    fs::path folder_;
 };
 
 // The command line for a page: block ねじ穴, the values, the direction and current layer.
 std::vector<std::string> block_args(const Values& values, const std::string& direction = "",
                                     const std::string& current_layer = "") {
-    std::vector<std::string> args = {"block", "ねじ穴"};
-    for (const std::string& word : words(values))
-        args.push_back(word);
-    if (!direction.empty()) args.insert(args.end(), {"--direction", direction});
-    if (!current_layer.empty()) args.insert(args.end(), {"--current-layer", current_layer});
-    return args;
+    return cli_runner::block_args("ねじ穴", values, direction, current_layer);
 }
 
 // What the palette would write for the page: the generator's block and its file bytes.

@@ -4,6 +4,7 @@
 #include "dxf/dxf_writer.h"
 #include "screw_hole_cases.h"
 #include "tables/screw_hole_table.h"
+#include "test_bytes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -45,15 +46,7 @@ struct Entity {
 };
 
 std::vector<Entity> entities_of(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string_view::npos) << "a line without CR LF";
-        if (end == std::string_view::npos) break;
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
+    const std::vector<std::string> lines = test_bytes::crlf_lines(text);
     const std::map<std::string, std::string> pens = {
         {"K", "太"}, {"N", "細"}, {"H", "破"}, {"C", "中"}};
     std::vector<Entity> entities;

@@ -1,5 +1,6 @@
 // The substitute host's drawing database and its small helpers: names, blocks, purging,
 // placing and exploding block references, typed points, snap keywords and wording.
+#include "sim_entities.h"
 #include "sim_host/commands.h"
 #include "sim_host/drawing.h"
 #include "sim_host/object_snap.h"
@@ -14,24 +15,8 @@
 namespace tessaly::sim {
 namespace {
 
-Entity line(Point a, Point b, std::string layer = "0") {
-    Entity e;
-    e.kind = EntityKind::line;
-    e.p1 = a;
-    e.p2 = b;
-    e.layer = std::move(layer);
-    return e;
-}
-
-Entity insert(std::string block, Point at, double scale = 1, double rotation = 0) {
-    Entity e;
-    e.kind = EntityKind::insert;
-    e.block = std::move(block);
-    e.p1 = at;
-    e.scale = scale;
-    e.rotation = rotation;
-    return e;
-}
+using testing::insert;
+using testing::line;
 
 void expect_point(Point actual, Point expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-9);

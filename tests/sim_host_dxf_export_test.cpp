@@ -1,14 +1,15 @@
 // The substitute host's drawing saved as a DXF R12 file: it reads back through the host's own
 // reader unchanged, an independent reader (ezdxf) audits it clean, and what would break the
 // file is mended or refused with a clear error.
+#include "ezdxf_audit.h"
 #include "platform/cp932.h"
+#include "sim_entities.h"
 #include "sim_host/dxf_export.h"
 #include "sim_host/dxf_reader.h"
 #include "sim_host_test_support.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,87 +18,17 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#endif
-
 namespace tessaly::sim {
 namespace {
 
+using testing::arc;
+using testing::circle;
+using testing::insert;
+using testing::line;
+using testing::point;
+using testing::polyline;
 using testing::TempFolder;
-
-Entity entity(EntityKind kind, std::string layer, int colour = 256,
-              std::string linetype = "BYLAYER") {
-    Entity e;
-    e.kind = kind;
-    e.layer = std::move(layer);
-    e.colour = colour;
-    e.linetype = std::move(linetype);
-    return e;
-}
-
-Entity line(Point a, Point b, std::string layer, int colour = 256,
-            std::string linetype = "BYLAYER") {
-    Entity e = entity(EntityKind::line, std::move(layer), colour, std::move(linetype));
-    e.p1 = a;
-    e.p2 = b;
-    return e;
-}
-
-Entity circle(Point centre, double radius, std::string layer, int colour = 256) {
-    Entity e = entity(EntityKind::circle, std::move(layer), colour);
-    e.p1 = centre;
-    e.radius = radius;
-    return e;
-}
-
-Entity arc(Point centre, double radius, double start, double end, std::string layer,
-           std::string linetype = "BYLAYER") {
-    Entity e = entity(EntityKind::arc, std::move(layer), 256, std::move(linetype));
-    e.p1 = centre;
-    e.radius = radius;
-    e.start_angle = start;
-    e.end_angle = end;
-    return e;
-}
-
-Entity polyline(std::vector<Point> vertices, bool closed, std::string layer) {
-    Entity e = entity(EntityKind::polyline, std::move(layer));
-    e.vertices = std::move(vertices);
-    e.closed = closed;
-    return e;
-}
-
-Entity text(Point at, double height, double rotation, std::string content, bool right,
-            std::string layer) {
-    Entity e = entity(EntityKind::text, std::move(layer));
-    e.text = std::move(content);
-    e.height = height;
-    e.rotation = rotation;
-    e.right_aligned = right;
-    // The reader takes a left-aligned text's alignment point to be its position.
-    if (right)
-        e.p2 = at;
-    else
-        e.p1 = e.p2 = at;
-    return e;
-}
-
-Entity point(Point at, std::string layer) {
-    Entity e = entity(EntityKind::point, std::move(layer));
-    e.p1 = at;
-    return e;
-}
-
-Entity insert(std::string block, Point at, double scale, double rotation, std::string layer,
-              int colour = 256) {
-    Entity e = entity(EntityKind::insert, std::move(layer), colour);
-    e.block = std::move(block);
-    e.p1 = at;
-    e.scale = scale;
-    e.rotation = rotation;
-    return e;
-}
+using testing::text;
 
 /// A drawing holding every entity kind, at the top and in blocks, nested references included.
 Drawing every_kind() {
@@ -299,55 +230,11 @@ TEST(SimDxfExport, SavingWritesTheFileAndReportsAnUnwritableFolder) {
 // ---------------------------------------------------------------------------------------------
 // An independent reader: ezdxf reads the CP932 file and audits it.
 
-std::string json_string(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-/// One model-space entity as tests/tools/dxf_audit.py describes it.
-struct Expected {
-    std::string type;
-    std::string layer;
-    std::string linetype; // "" when the entity has no group 6
-    int colour;           // 256: no group 62
-    std::string extra;    // further JSON members, or ""
-};
-
-std::string expected_json(const std::vector<Expected>& entities,
-                          const std::vector<std::string>& layers,
-                          const std::vector<std::string>& texts) {
-    std::ostringstream out;
-    const auto list = [&out](const std::vector<std::string>& items) {
-        for (std::size_t i = 0; i < items.size(); ++i)
-            out << (i ? ", " : "") << json_string(items[i]);
-    };
-    out << "{\"layers\": [";
-    list(layers);
-    out << "], \"texts\": [";
-    list(texts);
-    out << "], \"entities\": [\n";
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        const Expected& e = entities[i];
-        out << (i ? ",\n" : "") << "{\"type\": " << json_string(e.type)
-            << ", \"layer\": " << json_string(e.layer)
-            << ", \"linetype\": " << json_string(e.linetype) << ", \"color\": " << e.colour
-            << e.extra << "}";
-    }
-    out << "]}\n";
-    return out.str();
-}
+using ezdxf_audit::Expected;
+using ezdxf_audit::expected_json;
 
 TEST(SimDxfExport, EzdxfReadsAndAuditsTheDrawingWithoutErrors) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the reader check runs /usr/bin/python3";
-#else
-    const std::filesystem::path python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python))
-        GTEST_SKIP() << "/usr/bin/python3 is missing, so ezdxf cannot read the file";
+    if (const auto why = ezdxf_audit::unavailable()) GTEST_SKIP() << *why;
 
     // Every kind, plus what the writer has to mend.
     Drawing d = every_kind();
@@ -378,24 +265,12 @@ TEST(SimDxfExport, EzdxfReadsAndAuditsTheDrawingWithoutErrors) {
                                        {"ねじ穴 M6×1", "面取り C0.5"}));
 
     const std::u8string dxf_text = dxf.u8string();
-    const std::string command = python.string() + " '" TESSALY_TEST_TOOLS_DIR "/dxf_audit.py' '" +
-                                std::string(dxf_text.begin(), dxf_text.end()) + "' '" + expected +
-                                "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr) << command;
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    const int code = WEXITSTATUS(status);
-    if (code == 3)
-        GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf): "
-                     << output;
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find(" 0 errors"), std::string::npos) << output;
-#endif
+    const ezdxf_audit::ScriptRun audit = ezdxf_audit::run_script(
+        "dxf_audit.py", {std::string(dxf_text.begin(), dxf_text.end()), expected});
+    ASSERT_TRUE(audit.exited) << audit.output;
+    if (audit.skip) GTEST_SKIP() << *audit.skip;
+    EXPECT_EQ(audit.exit_code, 0) << audit.output;
+    EXPECT_NE(audit.output.find(" 0 errors"), std::string::npos) << audit.output;
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "dxf/dxf_writer.h"
 #include "platform/cp932.h"
 #include "sim_host/dxf_reader.h"
+#include "sim_host_test_support.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 namespace tessaly::sim {
 namespace {
+
+using testing::colour_layer;
 
 // DXF text from (code, value) lines, each ended by CR LF.
 std::string groups(std::initializer_list<std::pair<int, std::string_view>> items) {
@@ -22,16 +25,6 @@ std::string groups(std::initializer_list<std::pair<int, std::string_view>> items
 std::string in_entities(const std::string& entities) {
     return groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
            groups({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
-struct_dxf_layer colour_layer() {
-    struct_dxf_layer layer;
-    layer.thick_layer = "外形線";
-    layer.mode = "色";
-    layer.thin_colour = "3";
-    layer.hidden_colour = "5";
-    layer.centre_colour = "1";
-    return layer;
 }
 
 TEST(SimDxfReader, ReadsEveryEntityTheWriterWrites) {

@@ -9,18 +9,9 @@
 namespace tessaly::sim {
 namespace {
 
+using testing::colour_layer;
 using testing::HostBench;
 using testing::TempFolder;
-
-struct_dxf_layer colour_layer() {
-    struct_dxf_layer layer;
-    layer.thick_layer = "外形線";
-    layer.mode = "色";
-    layer.thin_colour = "3";
-    layer.hidden_colour = "5";
-    layer.centre_colour = "1";
-    return layer;
-}
 
 // Writes the block as "<name>.dxf" and returns the path.
 std::string write_block(const TempFolder& folder, const std::string& name, const DxfBlock& block) {

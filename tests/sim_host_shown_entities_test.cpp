@@ -1,6 +1,7 @@
 // What the substitute host's window shows: styles with "by layer" and "by block" resolved,
 // line patterns with their standard fallbacks, block references expanded, the extents, and the
 // revision counters that tell the window when to look again.
+#include "sim_entities.h"
 #include "sim_host/shown_entities.h"
 #include "sim_host/sim_host.h"
 
@@ -16,30 +17,8 @@
 namespace tessaly::sim {
 namespace {
 
-Entity line(Point a, Point b, std::string layer = "0", int colour = 256,
-            std::string linetype = "BYLAYER") {
-    Entity e;
-    e.kind = EntityKind::line;
-    e.p1 = a;
-    e.p2 = b;
-    e.layer = std::move(layer);
-    e.colour = colour;
-    e.linetype = std::move(linetype);
-    return e;
-}
-
-Entity insert(std::string block, Point at, double scale = 1, double rotation = 0,
-              std::string layer = "0", int colour = 256) {
-    Entity e;
-    e.kind = EntityKind::insert;
-    e.block = std::move(block);
-    e.p1 = at;
-    e.scale = scale;
-    e.rotation = rotation;
-    e.layer = std::move(layer);
-    e.colour = colour;
-    return e;
-}
+using testing::insert;
+using testing::line;
 
 Drawing styled_drawing() {
     Drawing d;

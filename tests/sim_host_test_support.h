@@ -1,7 +1,8 @@
-// Shared set-up for the substitute host's tests: a host on a fresh desktop, pumping, and a
-// temporary folder per test.
+// Shared set-up for the substitute host's tests: a host on a fresh desktop, pumping, a
+// temporary folder per test, and the pen record of the blocks written for it.
 #pragma once
 
+#include "dxf/dxf_writer.h"
 #include "platform/sim_desktop.h"
 #include "sim_host/sim_host.h"
 
@@ -93,5 +94,16 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+/// The palette's pen record in colour mode, for the blocks the tests write for the host to read.
+inline struct_dxf_layer colour_layer() {
+    struct_dxf_layer layer;
+    layer.thick_layer = "外形線";
+    layer.mode = "色";
+    layer.thin_colour = "3";
+    layer.hidden_colour = "5";
+    layer.centre_colour = "1";
+    return layer;
+}
 
 } // namespace tessaly::sim::testing

@@ -4,6 +4,7 @@
 
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
+#include "draw/page_controls.h"
 #include "draw/screw_hole.h"
 #include "dxf/dxf_writer.h"
 #include "platform/cp932.h"
@@ -50,12 +51,6 @@ CliOutcome refused(const std::string& message) {
     outcome.exit_code = 1;
     outcome.err = message + "\n";
     return outcome;
-}
-
-bool has_control_character(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
 }
 
 // The page's output: the block name or the DXF file, to the file of -o or standard output.
@@ -187,20 +182,11 @@ CliOutcome run_bolt(const BlockOptions& options, const std::vector<Assignment>& 
     return deliver(options, plan.name, plan.entities);
 }
 
-template <typename Items> std::string item_list(const Items& list) {
-    std::string text;
-    for (const auto& item : list) {
-        if (!text.empty()) text += ", ";
-        text += item;
-    }
-    return text;
-}
-
 std::string nominal_items() {
     std::vector<std::string> names;
     for (const ScrewHoleRow& row : builtin_screw_hole_table())
         names.push_back(row.name);
-    return item_list(names);
+    return join_items(names);
 }
 
 std::string check_box_help(bool ticked) {
@@ -211,9 +197,9 @@ std::string check_box_help(bool ticked) {
 std::string screw_hole_control_help(std::string_view control) {
     const ScrewHolePage page;
     if (control == "ComboBox1") return nominal_items() + " (" + page.nominal + ")";
-    if (control == "ComboBox2") return item_list(screw_hole_kinds) + " (" + page.kind + ")";
+    if (control == "ComboBox2") return join_items(screw_hole_kinds) + " (" + page.kind + ")";
     if (control == "ComboBox3")
-        return item_list(screw_hole_line_styles) + " (" + page.line_style + ")";
+        return join_items(screw_hole_line_styles) + " (" + page.line_style + ")";
     if (control == "CheckBox2") return check_box_help(page.side);
     if (control == "CheckBox1") return check_box_help(page.centre);
     if (control == "Edit1") return "数値 / number (" + page.depth + ")";
@@ -226,10 +212,10 @@ std::string screw_hole_control_help(std::string_view control) {
 std::string bolt_control_help(std::string_view control) {
     const BoltPage page;
     if (control == "ComboBox6") return nominal_items() + " (" + page.nominal + ")";
-    if (control == "ComboBox7") return item_list(fastener_kind_names) + " (" + page.kind + ")";
+    if (control == "ComboBox7") return join_items(fastener_kind_names) + " (" + page.kind + ")";
     if (control == "ComboBox8")
         return "数値 / number (ページが選ぶ標準長さ / the standard length the page selects)";
-    if (control == "ComboBox9") return item_list(bolt_line_styles) + " (" + page.line_style + ")";
+    if (control == "ComboBox9") return join_items(bolt_line_styles) + " (" + page.line_style + ")";
     if (control == "CheckBox7") return check_box_help(page.side);
     if (control == "CheckBox4") return check_box_help(page.spring_washer);
     if (control == "CheckBox5") return check_box_help(page.washer);
@@ -239,9 +225,9 @@ std::string bolt_control_help(std::string_view control) {
     if (control == "RadioButton101") return page.colour_mode ? "1 (選択 / checked)" : "1";
     if (control == "RadioButton102") return page.colour_mode ? "1" : "1 (選択 / checked)";
     if (control == "ComboBox108")
-        return item_list(bolt_pen_colours) + ", \"\" (" + page.thin_colour + ")";
+        return join_items(bolt_pen_colours) + ", \"\" (" + page.thin_colour + ")";
     if (control == "ComboBox110")
-        return item_list(bolt_pen_colours) + ", \"\" (" + page.hidden_colour + ")";
+        return join_items(bolt_pen_colours) + ", \"\" (" + page.hidden_colour + ")";
     return "画層名 / layer name (" + page.thick_layer + ")";
 }
 

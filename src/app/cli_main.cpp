@@ -39,6 +39,24 @@ bool write_all(std::FILE* stream, const std::string& bytes) {
     return std::fflush(stream) == 0 && written;
 }
 
+// Runs a command on the words after its name and writes what it printed; the exit code.
+int run_command(tessaly::CliOutcome (*command)(const std::vector<std::string_view>&), int argc,
+                const char* const* argv) {
+#if defined(_WIN32)
+    // The DXF file's and the lists' CR LF must reach standard output unchanged.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    const tessaly::CliOutcome outcome = command(args);
+    const bool written = write_all(stdout, outcome.out);
+    write_all(stderr, outcome.err);
+    if (!written) {
+        std::fputs("tessaly-cli: 標準出力に書けません / cannot write standard output\n", stderr);
+        return outcome.exit_code == 0 ? 1 : outcome.exit_code;
+    }
+    return outcome.exit_code;
+}
+
 } // namespace
 
 int main(int argc, char** raw_argv) {
@@ -60,38 +78,10 @@ int main(int argc, char** raw_argv) {
         std::puts("Tessaly Ver.3.30β");
         return 0;
     }
-    if (std::strcmp(argv[1], "block") == 0) {
-#if defined(_WIN32)
-        // The DXF file's CR LF must reach standard output unchanged.
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
-        const std::vector<std::string_view> args(argv + 2, argv + argc);
-        const tessaly::CliOutcome outcome = tessaly::run_block_command(args);
-        const bool written = write_all(stdout, outcome.out);
-        write_all(stderr, outcome.err);
-        if (!written) {
-            std::fputs("tessaly-cli: 標準出力に書けません / cannot write standard output\n",
-                       stderr);
-            return outcome.exit_code == 0 ? 1 : outcome.exit_code;
-        }
-        return outcome.exit_code;
-    }
-    if (std::strcmp(argv[1], "tables") == 0) {
-#if defined(_WIN32)
-        // The list's CR LF line ends reach standard output unchanged.
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
-        const std::vector<std::string_view> args(argv + 2, argv + argc);
-        const tessaly::CliOutcome outcome = tessaly::run_tables_command(args);
-        const bool written = write_all(stdout, outcome.out);
-        write_all(stderr, outcome.err);
-        if (!written) {
-            std::fputs("tessaly-cli: 標準出力に書けません / cannot write standard output\n",
-                       stderr);
-            return outcome.exit_code == 0 ? 1 : outcome.exit_code;
-        }
-        return outcome.exit_code;
-    }
+    if (std::strcmp(argv[1], "block") == 0)
+        return run_command(tessaly::run_block_command, argc, argv);
+    if (std::strcmp(argv[1], "tables") == 0)
+        return run_command(tessaly::run_tables_command, argc, argv);
     std::fprintf(stderr, "tessaly-cli: 不明なコマンドです / unknown command: %s\n\n%s", argv[1],
                  usage);
     return 2;

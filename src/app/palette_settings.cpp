@@ -3,6 +3,7 @@
 #include "app/palette_settings.h"
 
 #include "app/text_fields.h"
+#include "draw/page_layers.h"
 #include "host/version_profile.h"
 #include "platform/cp932.h"
 
@@ -21,7 +22,6 @@ constexpr std::string_view kBolt = "ボルト";
 constexpr std::string_view kKeyway = "キー溝";
 constexpr std::string_view kRules = "呼び自動選択";
 
-constexpr std::string_view kCurrentLayer = "現在層";
 constexpr int kMaxDelayMs = 5000;
 
 int clamp_delay(int ms) {
@@ -114,19 +114,19 @@ PaletteSettings load_palette_settings(const ProfileDocument& document, const Wor
     s.lt2014_confirm_delay_ms = clamp_delay(d.read_int(kScreen, "2014text", 250));
 
     // 画層
-    s.layers = split_layer_list(d.read_text(kLayers, "一覧", kCurrentLayer));
+    s.layers = split_layer_list(d.read_text(kLayers, "一覧", current_layer_choice));
 
     // ねじ穴
     s.depth = d.read_field_text(kScrewHole, "深さ", 6);
     s.extra_drill = d.read_field_text(kScrewHole, "＋下穴", 3);
-    s.screw_thick_layer = d.read_text(kScrewHole, "太線画層", kCurrentLayer);
-    s.screw_thin_layer = d.read_text(kScrewHole, "細線画層", kCurrentLayer);
-    s.screw_hidden_layer = d.read_text(kScrewHole, "破線画層", kCurrentLayer);
-    s.screw_centre_layer = d.read_text(kScrewHole, "中心線画層", kCurrentLayer);
+    s.screw_thick_layer = d.read_text(kScrewHole, "太線画層", current_layer_choice);
+    s.screw_thin_layer = d.read_text(kScrewHole, "細線画層", current_layer_choice);
+    s.screw_hidden_layer = d.read_text(kScrewHole, "破線画層", current_layer_choice);
+    s.screw_centre_layer = d.read_text(kScrewHole, "中心線画層", current_layer_choice);
     s.centre_overhang = d.read_field_text(kScrewHole, "中心線+α", 2);
 
     // 仕上
-    s.finish_layer = d.read_text(kFinish, "画層", kCurrentLayer);
+    s.finish_layer = d.read_text(kFinish, "画層", current_layer_choice);
     s.finish_size = d.read_field_text(kFinish, "サイズ", 3);
 
     // 面取寸法
@@ -134,7 +134,7 @@ PaletteSettings load_palette_settings(const ProfileDocument& document, const Wor
     s.chamfer_label.base_offset = d.read_real(kChamfer, "基点ずれ", 1);
     s.chamfer_label.arrow_length = d.read_real(kChamfer, "矢の長さ", 3);
     s.chamfer_label.arrow_angle = d.read_real(kChamfer, "矢の角度", 30);
-    s.chamfer_layer = d.read_text(kChamfer, "画層", kCurrentLayer);
+    s.chamfer_layer = d.read_text(kChamfer, "画層", current_layer_choice);
     s.chamfer_text_height = d.read_field_text(kChamfer, "文字高さ", 3);
     // The label's text is scaled by this height: 0 or less would divide by zero or mirror it.
     const double reference = d.read_real(kChamfer, "文字高さ（基準）", 3);
@@ -142,12 +142,12 @@ PaletteSettings load_palette_settings(const ProfileDocument& document, const Wor
 
     // ボルト
     s.bolt_explode = d.read_flag(kBolt, "分解", false);
-    s.bolt_thick_layer = d.read_text(kBolt, "太線画層", kCurrentLayer);
+    s.bolt_thick_layer = d.read_text(kBolt, "太線画層", current_layer_choice);
     s.bolt_layer_mode = d.read_text(kBolt, "色or層", "") == "層";
     s.bolt_thin_colour = read_colour(d, "細線色");
-    s.bolt_thin_layer = d.read_text(kBolt, "細線画層", kCurrentLayer);
+    s.bolt_thin_layer = d.read_text(kBolt, "細線画層", current_layer_choice);
     s.bolt_hidden_colour = read_colour(d, "破線色");
-    s.bolt_hidden_layer = d.read_text(kBolt, "破線画層", kCurrentLayer);
+    s.bolt_hidden_layer = d.read_text(kBolt, "破線画層", current_layer_choice);
 
     // キー溝
     s.keyway_fit = d.read_text(kKeyway, "形式", "");

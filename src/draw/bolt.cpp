@@ -6,7 +6,6 @@
 #include "draw/fastener_geometry.h"
 #include "draw/number.h"
 #include "host/host_link.h"
-#include "platform/cp932.h"
 
 #include <cstddef>
 
@@ -113,6 +112,11 @@ std::string top_view(const FastenerTables& tables, const BoltRows& rows, const B
     const WasherDimensions& washer = rows.washer;
     const std::size_t i = rows.index;
     EntityText out(layers);
+    // A small screw's head with its cross recess and the washers around it.
+    const auto washer_head = [&](const auto& row) {
+        out.append(screw_head_top_view(layers, style, washer.w_diameter, washer.sw_diameter,
+                                       row.head_diameter, row.cross_recess, sw, w));
+    };
     switch (rows.kind) {
         case FastenerKind::hex_socket_bolt: {
             const HexSocketBoltRow& row = tables.hex_socket_bolt[i];
@@ -132,18 +136,12 @@ std::string top_view(const FastenerTables& tables, const BoltRows& rows, const B
                                     rows.kind == FastenerKind::hex_nut, rows.thread, washer, sw, w,
                                     turned(rows.kind, page)));
             break;
-        case FastenerKind::pan_screw: {
-            const PanScrewRow& row = tables.pan_screw[i];
-            out.append(screw_head_top_view(layers, style, washer.w_diameter, washer.sw_diameter,
-                                           row.head_diameter, row.cross_recess, sw, w));
+        case FastenerKind::pan_screw:
+            washer_head(tables.pan_screw[i]);
             break;
-        }
-        case FastenerKind::round_screw: {
-            const RoundScrewRow& row = tables.round_screw[i];
-            out.append(screw_head_top_view(layers, style, washer.w_diameter, washer.sw_diameter,
-                                           row.head_diameter, row.cross_recess, sw, w));
+        case FastenerKind::round_screw:
+            washer_head(tables.round_screw[i]);
             break;
-        }
         case FastenerKind::countersunk_screw:
         case FastenerKind::raised_countersunk_screw: {
             // Sunk in the part: no washers.
@@ -153,18 +151,12 @@ std::string top_view(const FastenerTables& tables, const BoltRows& rows, const B
             out.append(screw_head_top_view(layers, style, 0, 0, row.head_diameter, m, sw, w));
             break;
         }
-        case FastenerKind::truss_screw: {
-            const TrussScrewRow& row = tables.truss_screw[i];
-            out.append(screw_head_top_view(layers, style, washer.w_diameter, washer.sw_diameter,
-                                           row.head_diameter, row.cross_recess, sw, w));
+        case FastenerKind::truss_screw:
+            washer_head(tables.truss_screw[i]);
             break;
-        }
-        case FastenerKind::binding_screw: {
-            const BindingScrewRow& row = tables.binding_screw[i];
-            out.append(screw_head_top_view(layers, style, washer.w_diameter, washer.sw_diameter,
-                                           row.head_diameter, row.cross_recess, sw, w));
+        case FastenerKind::binding_screw:
+            washer_head(tables.binding_screw[i]);
             break;
-        }
         case FastenerKind::set_screw: {
             // The top face is solid with "首下破線"; only the thread circles follow the shank.
             const bool hidden_thread = style.find(style_hidden) != std::string_view::npos;
@@ -270,135 +262,61 @@ std::string side_view(const FastenerTables& tables, const BoltRows& rows, const 
 
 // --- Setting controls
 
-std::string join(std::string_view first, std::string_view second) {
-    std::string text(first);
-    text += second;
-    return text;
-}
-
-template <typename Items> std::string item_list(const Items& items) {
-    std::string text;
-    for (const auto& item : items) {
-        if (!text.empty()) text += ", ";
-        text += item;
-    }
-    return text;
-}
-
-std::string control_caption(std::string_view control) {
-    for (const PageControlName& entry : bolt_controls)
-        if (entry.control == control)
-            return join(entry.control, join(" (", join(entry.label, ")")));
-    return std::string(control);
-}
+// The labels as people type them: half-width digits and slash, full-width letters.
+constexpr PageControlName other_spellings[] = {
+    {"CheckBox3", "30°"},
+    {"ComboBox9", "実線/破線"},
+    {"CheckBox4", "ＳＷ"},
+    {"CheckBox5", "Ｗ"},
+};
+constexpr PageControls page_controls{"ボルト", bolt_controls, other_spellings};
 
 } // namespace
 
 std::optional<std::string_view> bolt_control(std::string_view name_or_label) {
-    for (const PageControlName& entry : bolt_controls)
-        if (name_or_label == entry.control || name_or_label == entry.label) return entry.control;
-    // The labels as people type them: half-width digits and slash, full-width letters.
-    if (name_or_label == "30°") return "CheckBox3";
-    if (name_or_label == "実線/破線") return "ComboBox9";
-    if (name_or_label == "ＳＷ") return "CheckBox4";
-    if (name_or_label == "Ｗ") return "CheckBox5";
-    return std::nullopt;
+    return find_page_control(page_controls, name_or_label);
 }
 
 std::optional<std::string> set_bolt_control(const ScrewHoleTable& nominals, BoltPage& page,
                                             std::string_view name, std::string_view value) {
-    const std::optional<std::string_view> control = bolt_control(name);
-    if (!control) {
-        std::string names;
-        for (const PageControlName& entry : bolt_controls) {
-            if (!names.empty()) names += ", ";
-            names += join(entry.control, join(" ", entry.label));
-        }
-        return "ボルトのページにない名前です / not a control of the ボルト page: \"" +
-               std::string(name) + "\"; 使える名前 / names: " + names;
-    }
-    const std::string caption = control_caption(*control);
-    for (const char c : value)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return caption +
-                   " の値に制御文字は使えません / control characters are not allowed in " + caption;
-    if (!cp932::from_utf8(value))
-        return caption + " の値に CP932 で書けない文字があります / " + caption +
-               " holds a character CP932 lacks: \"" + std::string(value) + "\"";
-
-    const auto not_an_item = [&](const std::string& items) {
-        return caption + " に \"" + std::string(value) + "\" はありません / not an item of " +
-               caption + ": \"" + std::string(value) + "\"; 項目 / items: " + items;
-    };
-    const auto check_box = [&](bool& ticked) -> std::optional<std::string> {
-        if (value != "0" && value != "1")
-            return caption + " は 0 か 1 です / " + caption + " takes 0 or 1: \"" +
-                   std::string(value) + "\"";
-        ticked = value == "1";
-        return std::nullopt;
-    };
+    ControlValue v;
+    if (auto error = control_value(page_controls, name, value, v)) return error;
     // A radio button is checked by clicking it; it cannot be cleared but by its partner.
     const auto radio_button = [&](bool colour_mode) -> std::optional<std::string> {
         if (value != "1")
-            return caption + " は 1 だけです (もう一方を 1 に) / " + caption +
+            return v.caption + " は 1 だけです (もう一方を 1 に) / " + v.caption +
                    " takes only 1 (set the other radio button to 1): \"" + std::string(value) +
                    "\"";
         page.colour_mode = colour_mode;
         return std::nullopt;
     };
-    const auto one_of = [&](const auto& items, std::string& slot) -> std::optional<std::string> {
-        for (const auto& item : items) {
-            if (item == value) {
-                slot = std::string(item);
-                return std::nullopt;
-            }
-        }
-        return not_an_item(item_list(items));
-    };
 
-    if (*control == "ComboBox6") {
-        for (std::size_t i = 0; i < nominals.size(); ++i) {
-            if (nominals[i].name == value) {
-                page.nominal_index = static_cast<int>(i);
-                page.nominal = nominals[i].name;
-                return std::nullopt;
-            }
-        }
-        std::string names;
-        for (const ScrewHoleRow& row : nominals) {
-            if (!names.empty()) names += ", ";
-            names += row.name;
-        }
-        return not_an_item(names);
-    }
-    if (*control == "ComboBox7") return one_of(fastener_kind_names, page.kind);
-    if (*control == "ComboBox9") return one_of(bolt_line_styles, page.line_style);
-    if (*control == "ComboBox108" || *control == "ComboBox110") {
+    if (v.control == "ComboBox6") return v.nominal(nominals, page.nominal_index, page.nominal);
+    if (v.control == "ComboBox7") return v.one_of(fastener_kind_names, page.kind);
+    if (v.control == "ComboBox9") return v.one_of(bolt_line_styles, page.line_style);
+    if (v.control == "ComboBox108" || v.control == "ComboBox110") {
         // A colour list may show no item, as after a stored colour outside 1 to 7.
-        std::string& slot = *control == "ComboBox108" ? page.thin_colour : page.hidden_colour;
+        std::string& slot = v.control == "ComboBox108" ? page.thin_colour : page.hidden_colour;
         if (value.empty()) {
             slot.clear();
             return std::nullopt;
         }
-        return one_of(bolt_pen_colours, slot);
+        return v.one_of(bolt_pen_colours, slot);
     }
-    if (*control == "CheckBox7") return check_box(page.side);
-    if (*control == "CheckBox4") return check_box(page.spring_washer);
-    if (*control == "CheckBox5") return check_box(page.washer);
-    if (*control == "CheckBox3") return check_box(page.thirty_degrees);
-    if (*control == "CheckBox6") return check_box(page.explode);
-    if (*control == "CheckBox101") return check_box(page.full_thread);
-    if (*control == "RadioButton101") return radio_button(true);
-    if (*control == "RadioButton102") return radio_button(false);
+    if (v.control == "CheckBox7") return v.check_box(page.side);
+    if (v.control == "CheckBox4") return v.check_box(page.spring_washer);
+    if (v.control == "CheckBox5") return v.check_box(page.washer);
+    if (v.control == "CheckBox3") return v.check_box(page.thirty_degrees);
+    if (v.control == "CheckBox6") return v.check_box(page.explode);
+    if (v.control == "CheckBox101") return v.check_box(page.full_thread);
+    if (v.control == "RadioButton101") return radio_button(true);
+    if (v.control == "RadioButton102") return radio_button(false);
     std::string* text = nullptr;
-    if (*control == "ComboBox8") text = &page.length;
-    if (*control == "ComboBox107") text = &page.thick_layer;
-    if (*control == "ComboBox109") text = &page.thin_layer;
-    if (*control == "ComboBox111") text = &page.hidden_layer;
-    if (text == nullptr)
-        return "ボルトのページの " + caption + " は設定できません / cannot set " + caption;
-    *text = value;
-    return std::nullopt;
+    if (v.control == "ComboBox8") text = &page.length;
+    if (v.control == "ComboBox107") text = &page.thick_layer;
+    if (v.control == "ComboBox109") text = &page.thin_layer;
+    if (v.control == "ComboBox111") text = &page.hidden_layer;
+    return v.text(text);
 }
 
 std::optional<std::string> bolt_block_name(const FastenerTables& tables, const BoltPage& page,

@@ -3,8 +3,8 @@
 #include "draw/screw_hole.h"
 
 #include "draw/number.h"
+#include "draw/page_layers.h"
 #include "host/host_link.h"
-#include "platform/cp932.h"
 
 #include <cmath>
 
@@ -16,7 +16,6 @@ constexpr std::string_view kind_tapped_through = "タップ（貫）";
 constexpr std::string_view kind_clearance = "ボルト穴";
 constexpr std::string_view kind_counterbore = "座ぐり";
 constexpr std::string_view kind_countersink = "皿座ぐり";
-constexpr std::string_view current_layer_choice = "現在層";
 
 // The refusal for a counterbore or countersink that the selected nominal lacks.
 std::optional<PageMessage> availability_refusal(const ScrewHoleTable& table,
@@ -29,131 +28,44 @@ std::optional<PageMessage> availability_refusal(const ScrewHoleTable& table,
                        cannot_draw_message(page.nominal, page.kind)};
 }
 
-std::string resolve_layer(const std::string& choice, const std::string& current_layer) {
-    return choice.empty() || choice == current_layer_choice ? current_layer : choice;
-}
-
 // A field the checks have passed; a text that is no number (a caller that skipped the checks)
 // counts as 0 rather than stopping the drawing.
 double field_value(const std::string& text) {
     return parse_real(text).value_or(0.0);
 }
 
-std::string join(std::string_view first, std::string_view second) {
-    std::string text(first);
-    text += second;
-    return text;
-}
-
-// The item list of a combo for an error text: "実線, 破線".
-template <typename Items> std::string item_list(const Items& items) {
-    std::string text;
-    for (const auto& item : items) {
-        if (!text.empty()) text += ", ";
-        text += item;
-    }
-    return text;
-}
-
-std::string control_caption(std::string_view control) {
-    for (const PageControlName& entry : screw_hole_controls)
-        if (entry.control == control)
-            return join(entry.control, join(" (", join(entry.label, ")")));
-    return std::string(control);
-}
+// The labels as people type them: full-width "＋下穴", half-width "+α", a half-width slash.
+constexpr PageControlName other_spellings[] = {
+    {"Edit2", "＋下穴"},
+    {"Edit101", "+α"},
+    {"ComboBox3", "実線/破線"},
+};
+constexpr PageControls page_controls{"ねじ穴", screw_hole_controls, other_spellings};
 
 } // namespace
 
 std::optional<std::string_view> screw_hole_control(std::string_view name_or_label) {
-    for (const PageControlName& entry : screw_hole_controls)
-        if (name_or_label == entry.control || name_or_label == entry.label) return entry.control;
-    // The labels as people type them: full-width "＋下穴", half-width "+α", a half-width slash.
-    if (name_or_label == "＋下穴") return "Edit2";
-    if (name_or_label == "+α") return "Edit101";
-    if (name_or_label == "実線/破線") return "ComboBox3";
-    return std::nullopt;
+    return find_page_control(page_controls, name_or_label);
 }
 
 std::optional<std::string> set_screw_hole_control(const ScrewHoleTable& table, ScrewHolePage& page,
                                                   std::string_view name, std::string_view value) {
-    const std::optional<std::string_view> control = screw_hole_control(name);
-    if (!control) {
-        std::string names;
-        for (const PageControlName& entry : screw_hole_controls) {
-            if (!names.empty()) names += ", ";
-            names += join(entry.control, join(" ", entry.label));
-        }
-        return "ねじ穴のページにない名前です / not a control of the ねじ穴 page: \"" +
-               std::string(name) + "\"; 使える名前 / names: " + names;
-    }
-    const std::string caption = control_caption(*control);
-    for (const char c : value)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return caption +
-                   " の値に制御文字は使えません / control characters are not allowed in " + caption;
-    if (!cp932::from_utf8(value))
-        return caption + " の値に CP932 で書けない文字があります / " + caption +
-               " holds a character CP932 lacks: \"" + std::string(value) + "\"";
-
-    const auto not_an_item = [&](const std::string& items) {
-        return caption + " に \"" + std::string(value) + "\" はありません / not an item of " +
-               caption + ": \"" + std::string(value) + "\"; 項目 / items: " + items;
-    };
-    const auto check_box = [&](bool& ticked) -> std::optional<std::string> {
-        if (value != "0" && value != "1")
-            return caption + " は 0 か 1 です / " + caption + " takes 0 or 1: \"" +
-                   std::string(value) + "\"";
-        ticked = value == "1";
-        return std::nullopt;
-    };
-
-    if (*control == "ComboBox1") {
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i].name == value) {
-                page.nominal_index = static_cast<int>(i);
-                page.nominal = table[i].name;
-                return std::nullopt;
-            }
-        }
-        std::string names;
-        for (const ScrewHoleRow& row : table) {
-            if (!names.empty()) names += ", ";
-            names += row.name;
-        }
-        return not_an_item(names);
-    }
-    if (*control == "ComboBox2") {
-        for (const std::string_view kind : screw_hole_kinds) {
-            if (kind == value) {
-                page.kind = kind;
-                return std::nullopt;
-            }
-        }
-        return not_an_item(item_list(screw_hole_kinds));
-    }
-    if (*control == "ComboBox3") {
-        for (const std::string_view style : screw_hole_line_styles) {
-            if (style == value) {
-                page.line_style = style;
-                return std::nullopt;
-            }
-        }
-        return not_an_item(item_list(screw_hole_line_styles));
-    }
-    if (*control == "CheckBox2") return check_box(page.side);
-    if (*control == "CheckBox1") return check_box(page.centre);
+    ControlValue v;
+    if (auto error = control_value(page_controls, name, value, v)) return error;
+    if (v.control == "ComboBox1") return v.nominal(table, page.nominal_index, page.nominal);
+    if (v.control == "ComboBox2") return v.one_of(screw_hole_kinds, page.kind);
+    if (v.control == "ComboBox3") return v.one_of(screw_hole_line_styles, page.line_style);
+    if (v.control == "CheckBox2") return v.check_box(page.side);
+    if (v.control == "CheckBox1") return v.check_box(page.centre);
     std::string* text = nullptr;
-    if (*control == "Edit1") text = &page.depth;
-    if (*control == "Edit2") text = &page.extra;
-    if (*control == "Edit101") text = &page.overhang;
-    if (*control == "ComboBox101") text = &page.thick_layer;
-    if (*control == "ComboBox102") text = &page.thin_layer;
-    if (*control == "ComboBox103") text = &page.hidden_layer;
-    if (*control == "ComboBox104") text = &page.centre_layer;
-    if (text == nullptr)
-        return "ねじ穴のページの " + caption + " は設定できません / cannot set " + caption;
-    *text = value;
-    return std::nullopt;
+    if (v.control == "Edit1") text = &page.depth;
+    if (v.control == "Edit2") text = &page.extra;
+    if (v.control == "Edit101") text = &page.overhang;
+    if (v.control == "ComboBox101") text = &page.thick_layer;
+    if (v.control == "ComboBox102") text = &page.thin_layer;
+    if (v.control == "ComboBox103") text = &page.hidden_layer;
+    if (v.control == "ComboBox104") text = &page.centre_layer;
+    return v.text(text);
 }
 
 std::optional<PageMessage> screw_hole_nominal_changed(const ScrewHoleTable& table,

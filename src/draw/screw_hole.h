@@ -2,6 +2,7 @@
 #pragma once
 
 #include "draw/block_plan.h"
+#include "draw/page_controls.h"
 #include "dxf/dxf_writer.h"
 #include "tables/screw_hole_table.h"
 
@@ -40,11 +41,6 @@ inline constexpr std::array<std::string_view, 5> screw_hole_kinds = {
 /// The items of ComboBox3 (実線／破線).
 inline constexpr std::array<std::string_view, 2> screw_hole_line_styles = {"実線", "破線"};
 
-/// A control of the page with the label a person sees beside it.
-struct PageControlName {
-    std::string_view control;
-    std::string_view label;
-};
 /// The page's input controls and those of its settings panel, in the order a person meets them.
 inline constexpr std::array<PageControlName, 12> screw_hole_controls = {{
     {"ComboBox1", "呼び"},

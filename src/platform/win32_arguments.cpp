@@ -1,8 +1,11 @@
 // The wide command line, converted to UTF-8 argument by argument.
 #include "platform/arguments.h"
 
-#include <shellapi.h>
+// shellapi.h needs the types of windows.h first.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace tessaly {
 namespace {

@@ -2,6 +2,7 @@
 // under the mouse (snaps applied by the host), Esc cancels, the command line types into the
 // host key by key, the prompt, history and title follow the host, zoom and pan keep their
 // anchors, the drawing saves as DXF, and a screenshot of a styled drawing is left to look at.
+#include "../sim_entities.h"
 #include "platform/sim_desktop.h"
 #include "sim_host/command_line_panel.h"
 #include "sim_host/drawing_canvas.h"
@@ -34,35 +35,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Entity line(Point a, Point b, std::string layer = "0", int colour = 256,
-            std::string linetype = "BYLAYER") {
-    Entity e;
-    e.kind = EntityKind::line;
-    e.p1 = a;
-    e.p2 = b;
-    e.layer = std::move(layer);
-    e.colour = colour;
-    e.linetype = std::move(linetype);
-    return e;
-}
-
-Entity circle(Point centre, double radius, std::string layer = "0", int colour = 256) {
-    Entity e;
-    e.kind = EntityKind::circle;
-    e.p1 = centre;
-    e.radius = radius;
-    e.layer = std::move(layer);
-    e.colour = colour;
-    return e;
-}
+using testing::arc;
+using testing::circle;
+using testing::line;
+using testing::polyline;
 
 Entity rectangle(double x1, double y1, double x2, double y2, std::string layer = "0") {
-    Entity e;
-    e.kind = EntityKind::polyline;
-    e.vertices = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-    e.closed = true;
-    e.layer = std::move(layer);
-    return e;
+    return polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, true, std::move(layer));
 }
 
 class SimHostWindowTest : public ::testing::Test {
@@ -420,14 +399,7 @@ void styled_drawing(Drawing& d) {
     d.add_entity(line({-5, 40}, {135, 40}, "中心線"));
     for (int colour = 1; colour <= 6; ++colour)
         d.add_entity(circle({10.0 + 16 * colour, 60}, 6, "外形線", colour));
-    Entity arc;
-    arc.kind = EntityKind::arc;
-    arc.p1 = {65, 40};
-    arc.radius = 30;
-    arc.start_angle = 200;
-    arc.end_angle = 340;
-    arc.layer = "隠れ線";
-    d.add_entity(arc);
+    d.add_entity(arc({65, 40}, 30, 200, 340, "隠れ線"));
     Entity title;
     title.kind = EntityKind::text;
     title.layer = "文字";
