@@ -3,6 +3,7 @@
 #include "host/host_link.h"
 #include "platform/cp932.h"
 #include "platform/sim_desktop.h"
+#include "sim_host/command_interpreter.h"
 #include "sim_host/sim_host.h"
 
 #include <algorithm>
@@ -401,6 +402,23 @@ TEST_F(HostLinkTest, UnknownLayerIsRefusedAndTheCommandCancelled) {
     EXPECT_EQ(link_.last_set_layer(), "0");
     EXPECT_EQ(host_->prompt(), host_->idle_prompt());
     EXPECT_EQ(host_->drawing().current_layer(), "0");
+}
+
+// A layer command that ends on its first answer, as a host might after an unexpected option.
+class EndsAtOnce : public sim::Command {
+  public:
+    void start(sim::CommandContext& ctx) override {
+        ctx.ask_word("オプションなし: ", [&ctx](const std::string&) { ctx.finish(); });
+    }
+};
+
+TEST_F(HostLinkTest, SetCurrentLayerFailsWhenTheIdlePromptComesBackWithoutTheOptionPrompt) {
+    start({.version = "LT 2000"});
+    host_->add_command("-layer", [] { return std::make_unique<EndsAtOnce>(); });
+    const std::uint32_t before = desktop_.tick_count();
+    EXPECT_FALSE(link_.set_current_layer("0"));
+    EXPECT_EQ(link_.last_set_layer(), "");
+    EXPECT_LE(static_cast<std::uint32_t>(desktop_.tick_count() - before), 1100u);
 }
 
 TEST_F(HostLinkTest, SetCurrentLayerTypesNothingUnsafe) {

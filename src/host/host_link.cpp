@@ -19,6 +19,10 @@ constexpr std::size_t kWindowTextBytes = 255;
 constexpr int kMaxEscapes = 20;
 constexpr std::uint32_t kEscapeGapMs = 50;
 constexpr std::uint32_t kMaxDelayMs = 5000;
+// How long an idle prompt may stand after "-layer s" before we take it that the host ended
+// the command without asking for its next option: a host that handles typed text later than
+// the message that carried it still shows the idle prompt for a moment.
+constexpr std::uint32_t kIdleGraceMs = 1000;
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -245,6 +249,8 @@ bool HostLink::set_current_layer(std::string_view name) {
     if (!is_safe_host_word(name)) return false;
     Operation operation(*this);
     if (!post_command_text("-layer s " + std::string(name) + "\r")) return false;
+    const std::uint32_t posted = desktop_.tick_count();
+    bool left_idle = false;
     for (;;) {
         const std::string prompt = read_prompt();
         if (contains(prompt, "ｵﾌﾟｼｮﾝを入力") || contains(prompt, "オプションを入力")) {
@@ -260,7 +266,9 @@ bool HostLink::set_current_layer(std::string_view name) {
             }
             return false;
         }
-        if (prompt == idle_prompt_)
+        if (prompt != idle_prompt_)
+            left_idle = true;
+        else if (left_idle || desktop_.tick_count() - posted >= kIdleGraceMs)
             return false; // the command ended without asking for its next option
         desktop_.pump_messages();
         if (abort_now()) return false;
