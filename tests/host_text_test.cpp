@@ -1,6 +1,7 @@
 // The text rules of the host dialogues: history lines, answers in prompts, safe input.
 #include "host/block_file.h"
 #include "host/host_text.h"
+#include "platform/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,11 @@ TEST(SafeHostText, ControlCharactersAndLineBreaksAreNotTyped) {
     EXPECT_FALSE(is_safe_host_word("外 形"));
 }
 
-TEST(CutToCp932Bytes, NeverSplitsACharacter) {
-    EXPECT_EQ(cut_to_cp932_bytes("abc", 2), "ab");
-    EXPECT_EQ(cut_to_cp932_bytes("aあ", 2), "a");
-    EXPECT_EQ(cut_to_cp932_bytes("aあ", 3), "aあ");
-    EXPECT_EQ(cut_to_cp932_bytes("ｺﾏﾝﾄﾞ", 3), "ｺﾏﾝ");
+TEST(Cp932CutToBytes, NeverSplitsACharacter) {
+    EXPECT_EQ(cp932::cut_to_bytes("abc", 2), "ab");
+    EXPECT_EQ(cp932::cut_to_bytes("aあ", 2), "a");
+    EXPECT_EQ(cp932::cut_to_bytes("aあ", 3), "aあ");
+    EXPECT_EQ(cp932::cut_to_bytes("ｺﾏﾝﾄﾞ", 3), "ｺﾏﾝ");
 }
 
 TEST(SafeBlockName, SameSafeNameEveryTime) {

@@ -66,7 +66,7 @@ bool HostLink::capture(std::vector<CapturedWindowRow>* rows) {
 }
 
 void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>* rows) {
-    const std::string title = cut_to_cp932_bytes(desktop_.title(window), kWindowTextBytes);
+    const std::string title = cp932::cut_to_bytes(desktop_.title(window), kWindowTextBytes);
     if (title.empty()) return;
     const bool names_host = contains(title, "AutoCAD");
     const bool names_text_window = contains(title, "ﾃｷｽﾄ") || contains(title, "テキスト");
@@ -89,7 +89,7 @@ void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>*
 
 void HostLink::match_child_window(WindowId window, std::vector<CapturedWindowRow>* rows) {
     const std::string class_name =
-        cut_to_cp932_bytes(desktop_.class_name(window), kWindowTextBytes);
+        cp932::cut_to_bytes(desktop_.class_name(window), kWindowTextBytes);
     const std::string text = desktop_.get_text(window, kWindowTextBytes).value_or("");
     if (contains(class_name, profile_->prompt_class_prefix) && text == idle_prompt_) {
         host_prompt_window_ = window;

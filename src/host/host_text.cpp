@@ -1,8 +1,6 @@
 // Host dialogue text rules.
 #include "host/host_text.h"
 
-#include "platform/cp932.h"
-
 #include <algorithm>
 
 namespace tessaly {
@@ -53,24 +51,6 @@ bool is_safe_host_text(std::string_view text) {
 
 bool is_safe_host_word(std::string_view text) {
     return is_safe_host_text(text) && text.find(' ') == std::string_view::npos;
-}
-
-std::string cut_to_cp932_bytes(std::string_view text, std::size_t max_bytes) {
-    std::size_t used = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        const std::size_t len = std::min<std::size_t>(lead < 0x80    ? 1
-                                                      : lead >= 0xF0 ? 4
-                                                      : lead >= 0xE0 ? 3
-                                                                     : 2,
-                                                      text.size() - pos);
-        const std::size_t width = cp932::byte_length(text.substr(pos, len));
-        if (used + width > max_bytes) break;
-        used += width;
-        pos += len;
-    }
-    return std::string(text.substr(0, pos));
 }
 
 } // namespace tessaly

@@ -27,7 +27,4 @@ bool is_safe_host_text(std::string_view text);
 /// True when the text is also free of spaces, so the host takes it as one input.
 bool is_safe_host_word(std::string_view text);
 
-/// Cuts UTF-8 text to at most `max_bytes` bytes of its CP932 form, never inside a character.
-std::string cut_to_cp932_bytes(std::string_view text, std::size_t max_bytes);
-
 } // namespace tessaly

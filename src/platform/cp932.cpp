@@ -170,6 +170,19 @@ std::size_t byte_length(std::string_view utf8) {
     return length;
 }
 
+std::string cut_to_bytes(std::string_view utf8, std::size_t max_bytes) {
+    std::size_t used = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const Utf8Char c = decode_utf8(utf8.substr(pos));
+        const std::size_t width = c.valid && is_single_byte(c.code) ? 1 : 2;
+        if (used + width > max_bytes) break;
+        used += width;
+        pos += c.length;
+    }
+    return std::string(utf8.substr(0, pos));
+}
+
 int compare(std::string_view a, std::string_view b) {
     UnitReader left(a);
     UnitReader right(b);

@@ -29,6 +29,10 @@ bool is_lead_byte(unsigned char byte);
 /// other character (also for one CP932 lacks, which can only reach the host as 2 bytes).
 std::size_t byte_length(std::string_view utf8);
 
+/// The longest prefix of whole characters of UTF-8 text whose CP932 form takes at most
+/// `max_bytes` bytes (as a window text buffer of that size holds it).
+std::string cut_to_bytes(std::string_view utf8, std::size_t max_bytes);
+
 /// Compares two UTF-8 texts in CP932 code order: as unsigned byte strings, a prefix being
 /// smaller. A character CP932 lacks sorts after every CP932 character, by code point.
 /// Returns <0, 0 or >0.

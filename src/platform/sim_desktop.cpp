@@ -7,30 +7,6 @@
 #include <thread>
 
 namespace tessaly {
-namespace {
-
-std::size_t utf8_char_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    return 2;
-}
-
-// Cuts UTF-8 text to at most `max_bytes` bytes of its CP932 form, never inside a character.
-std::string truncate_cp932(const std::string& text, std::size_t max_bytes) {
-    std::size_t used = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t len = std::min(utf8_char_length(text[pos]), text.size() - pos);
-        const std::size_t width = cp932::byte_length(std::string_view(text).substr(pos, len));
-        if (used + width > max_bytes) break;
-        used += width;
-        pos += len;
-    }
-    return text.substr(0, pos);
-}
-
-} // namespace
 
 SimDesktop::SimDesktop(Clock clock, std::uint32_t tick_origin)
     : clock_(clock), tick_origin_(tick_origin), start_(std::chrono::steady_clock::now()) {}
@@ -89,7 +65,7 @@ bool SimDesktop::is_visible(WindowId window) {
 std::optional<std::string> SimDesktop::get_text(WindowId window, std::size_t max_bytes) {
     const Window* w = find(window);
     if (!w || w->hung) return std::nullopt;
-    return truncate_cp932(w->text, max_bytes);
+    return cp932::cut_to_bytes(w->text, max_bytes);
 }
 
 bool SimDesktop::copy_data(WindowId window, std::uint32_t id, std::string_view bytes) {

@@ -77,29 +77,6 @@ std::optional<std::string> narrow(std::wstring_view wide) {
     return utf8;
 }
 
-std::size_t utf8_char_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    return 2;
-}
-
-/// Given well-formed UTF-8, we return its longest prefix of whole characters whose CP932 form
-/// takes at most `max_bytes` bytes.
-std::string cut_to_cp932_bytes(const std::string& text, std::size_t max_bytes) {
-    std::size_t used = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t length =
-            std::min(utf8_char_length(static_cast<unsigned char>(text[pos])), text.size() - pos);
-        const std::size_t width = cp932::byte_length(std::string_view(text).substr(pos, length));
-        if (used + width > max_bytes) break;
-        used += width;
-        pos += length;
-    }
-    return text.substr(0, pos);
-}
-
 /// Sends a message and waits for it to be handled, at most `timeout_ms`. False when the
 /// window is gone, hung, or did not answer in time.
 bool send_bounded(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT timeout_ms) {
@@ -266,7 +243,7 @@ std::optional<std::string> Win32Desktop::get_text(WindowId window, std::size_t m
     const auto utf8 =
         narrow(std::wstring_view(buffer.data(), static_cast<std::size_t>(end - buffer.begin())));
     if (!utf8) return std::nullopt;
-    return cut_to_cp932_bytes(*utf8, max_bytes);
+    return cp932::cut_to_bytes(*utf8, max_bytes);
 }
 
 bool Win32Desktop::copy_data(WindowId window, std::uint32_t id, std::string_view bytes) {
