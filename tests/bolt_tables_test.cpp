@@ -1,6 +1,6 @@
 // The fastener tables: spot values, row alignment with the screw-hole table, the missing sizes,
 // the nut's derived column, the length lists of each kind and the size lookups.
-#include "draw/number.h"
+#include "base/number.h"
 #include "tables/bolt_tables.h"
 #include "tables/screw_hole_table.h"
 #include "tables/small_screw_tables.h"

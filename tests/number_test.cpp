@@ -1,6 +1,6 @@
 // Number syntax of the palette fields (parse_real, parse_int, is_number) and comma_field.
-#include "app/text_fields.h"
-#include "draw/number.h"
+#include "base/number.h"
+#include "base/text_fields.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The palette's sections of the settings file: first start, restart, values of the wrong kind,
 // the screw-hole overrides, a file the Windows profile functions wrote, and a save killed
 // half-way.
-#include "app/palette_settings.h"
-#include "app/profile.h"
 #include "platform/cp932.h"
+#include "settings/ini_file.h"
+#include "settings/palette_settings.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The settings file: reading files as the Windows profile functions write them, typed values,
 // edits that keep everything else in place, and saves that never leave a damaged file.
-#include "app/profile.h"
 #include "dxf/format_real.h"
 #include "platform/cp932.h"
+#include "settings/ini_file.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,14 +1,14 @@
 // tessaly: the palette beside the CAD host; on Linux beside the substitute host.
-#include "app/palette_settings.h"
-#include "app/palette_window.h"
-#include "app/platform_viewer.h"
-#include "app/qt_dialogs.h"
 #include "app/screenshot.h"
+#include "gui/palette_window.h"
+#include "gui/platform_viewer.h"
+#include "gui/qt_dialogs.h"
 #include "host/block_file.h"
 #include "host/host_link.h"
 #include "platform/sim_desktop.h"
+#include "settings/palette_settings.h"
 #include "sim_host/sim_host.h"
-#include "sim_host/sim_host_view.h"
+#include "sim_host/view/sim_host_view.h"
 #include "tables/screw_hole_table.h"
 
 #ifdef _WIN32

@@ -2,13 +2,13 @@
 // request path with a scripted pick, then a grab of both windows.
 #include "app/screenshot.h"
 
-#include "app/button_cluster.h"
-#include "app/page_control.h"
-#include "app/palette_window.h"
-#include "app/screw_hole_page_widget.h"
-#include "sim_host/drawing_canvas.h"
+#include "gui/button_cluster.h"
+#include "gui/page_control.h"
+#include "gui/palette_window.h"
+#include "gui/screw_hole_page_widget.h"
 #include "sim_host/sim_host.h"
-#include "sim_host/sim_host_view.h"
+#include "sim_host/view/drawing_canvas.h"
+#include "sim_host/view/sim_host_view.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -2,9 +2,9 @@
 // insertion angle and explode choice; and the page's controls set by name or label.
 #include "draw/bolt.h"
 
+#include "base/number.h"
 #include "draw/fastener_entities.h"
 #include "draw/fastener_geometry.h"
-#include "draw/number.h"
 #include "host/host_link.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The bolt page without its window: page logic, size checks, page checks and layer record.
 #include "draw/bolt_page.h"
 
-#include "draw/number.h"
+#include "base/number.h"
 #include "draw/page_layers.h"
 
 namespace tessaly {

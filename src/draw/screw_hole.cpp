@@ -2,7 +2,7 @@
 // hole geometry in plan and side view.
 #include "draw/screw_hole.h"
 
-#include "draw/number.h"
+#include "base/number.h"
 #include "draw/page_layers.h"
 #include "host/host_link.h"
 

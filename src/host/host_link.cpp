@@ -1,7 +1,7 @@
 // Capture, transport, prompt waits and the small host dialogues built on them.
 #include "host/host_link.h"
 
-#include "draw/number.h"
+#include "base/number.h"
 #include "host/host_text.h"
 #include "platform/cp932.h"
 

@@ -1,6 +1,6 @@
 // Block commands: "-insert" (a DXF file becomes a block named after the file, placed by a
 // reference), "explode" and "-purge".
-#include "draw/number.h"
+#include "base/number.h"
 #include "sim_host/commands.h"
 #include "sim_host/dxf_reader.h"
 #include "sim_host/sim_host.h"

@@ -1,5 +1,5 @@
 // System commands: the history to the clipboard, and the system variables the palette sets.
-#include "draw/number.h"
+#include "base/number.h"
 #include "sim_host/commands.h"
 #include "sim_host/sim_host.h"
 

@@ -3,7 +3,7 @@
 // tables, blocks and polylines. Structure faults end the reading; unknown content is skipped.
 #include "sim_host/dxf_reader.h"
 
-#include "draw/number.h"
+#include "base/number.h"
 #include "platform/cp932.h"
 #include "platform/cp932_utf8.h"
 

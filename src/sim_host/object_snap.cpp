@@ -1,7 +1,7 @@
 // Object snaps: every entity offers candidate points of a kind, the nearest one wins.
 #include "sim_host/object_snap.h"
 
-#include "draw/number.h"
+#include "base/number.h"
 
 #include <algorithm>
 #include <array>

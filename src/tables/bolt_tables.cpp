@@ -1,7 +1,7 @@
 // The built-in fastener tables, the nut's derived column, the kinds and their length lists.
 #include "tables/bolt_tables.h"
 
-#include "app/text_fields.h"
+#include "base/text_fields.h"
 
 #include <algorithm>
 

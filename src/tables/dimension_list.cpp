@@ -1,7 +1,7 @@
 // The dimension list text: sections of padded, comma-separated rows.
 #include "tables/dimension_list.h"
 
-#include "app/text_fields.h"
+#include "base/text_fields.h"
 #include "platform/cp932.h"
 
 #include <array>

@@ -2,10 +2,10 @@
 // list rebuilt and re-selected, size refusals as information boxes, the page checks of a press,
 // and one bolt per view drawn into the substitute host.
 #include "../bolt_cases.h"
-#include "app/bolt_page_widget.h"
-#include "app/form_controls.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
+#include "gui/bolt_page_widget.h"
+#include "gui/form_controls.h"
 #include "palette_fixture.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The menu entries 捕捉, 捕捉情報 and 対象バージョン, and the version dialog itself.
-#include "app/capture_commands.h"
-#include "app/palette_texts.h"
-#include "app/target_version_dialog.h"
+#include "gui/capture_commands.h"
+#include "gui/palette_texts.h"
+#include "gui/target_version_dialog.h"
 #include "palette_fixture.h"
 
 #include <QTableWidget>

@@ -1,7 +1,7 @@
 // TForm4, the dimension list window: opened modally from 寸法一覧 on the screw-hole and bolt
 // pages with the core's text, at the palette's place, in a font whose cells the list counts.
-#include "app/dimension_list_window.h"
-#include "app/form_controls.h"
+#include "gui/dimension_list_window.h"
+#include "gui/form_controls.h"
 #include "palette_fixture.h"
 #include "platform/cp932.h"
 #include "tables/dimension_list.h"

@@ -1,9 +1,9 @@
 // TForm2, the layer list dialog, opened from the menu item 画層 against the substitute host:
 // adding with the host's check, deleting, moving, Ok into the nine combos and Cancel.
-#include "app/form_controls.h"
-#include "app/layer_list_dialog.h"
-#include "app/profile.h"
+#include "gui/form_controls.h"
+#include "gui/layer_list_dialog.h"
 #include "palette_fixture.h"
+#include "settings/ini_file.h"
 
 #include <QListWidget>
 

@@ -1,5 +1,5 @@
 // The palette's tests run offscreen: a QApplication without a display, then GoogleTest.
-#include "app/platform_viewer.h"
+#include "gui/platform_viewer.h"
 
 #include <QApplication>
 

@@ -2,10 +2,10 @@
 // folder of its own.
 #pragma once
 
-#include "app/button_cluster.h"
-#include "app/page_control.h"
-#include "app/palette_menu.h"
-#include "app/palette_window.h"
+#include "gui/button_cluster.h"
+#include "gui/page_control.h"
+#include "gui/palette_menu.h"
+#include "gui/palette_window.h"
 #include "host/host_link.h"
 #include "platform/sim_desktop.h"
 #include "scripted_dialogs.h"

@@ -1,5 +1,5 @@
 // The palette as it opens and as its pages, settings mode and menu change it.
-#include "app/settings_panels.h"
+#include "gui/settings_panels.h"
 #include "palette_fixture.h"
 
 #include <QCheckBox>

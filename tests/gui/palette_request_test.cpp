@@ -1,8 +1,8 @@
 // A press of the palette's buttons against the substitute host: busy host, 作図 as ↓, the lock
 // during a request and after it, failures, Esc and closing, and holes drawn end to end.
-#include "app/palette_texts.h"
-#include "app/screw_hole_page_widget.h"
 #include "draw/draw_request.h"
+#include "gui/palette_texts.h"
+#include "gui/screw_hole_page_widget.h"
 #include "palette_fixture.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // solid and hidden, with and without centre lines: the drawing holds exactly the generator's
 // block, exploded, at the picked point, turned by the arrow, on the settings panel's layers,
 // and neither the block definition nor the block file is left behind.
-#include "app/button_cluster.h"
-#include "app/screw_hole_page_widget.h"
 #include "draw/screw_hole.h"
 #include "dxf/dxf_writer.h"
+#include "gui/button_cluster.h"
+#include "gui/screw_hole_page_widget.h"
 #include "host/host_link.h"
 #include "palette_fixture.h"
 #include "sim_host/dxf_reader.h"

@@ -2,7 +2,7 @@
 // nothing ever waits for a person.
 #pragma once
 
-#include "app/dialogs.h"
+#include "gui/dialogs.h"
 
 #include <deque>
 #include <functional>

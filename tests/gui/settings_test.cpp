@@ -1,14 +1,14 @@
 // The palette and its settings file: the first start, a restart, the values that select items
 // or fall back, the screw-hole override and the colour without an item drawn end to end, and
 // when and how the file is written or left alone.
-#include "app/bolt_page_widget.h"
-#include "app/chamfer_page_widget.h"
-#include "app/form_controls.h"
-#include "app/profile.h"
-#include "app/screw_hole_page_widget.h"
-#include "app/settings_panels.h"
+#include "gui/bolt_page_widget.h"
+#include "gui/chamfer_page_widget.h"
+#include "gui/form_controls.h"
+#include "gui/screw_hole_page_widget.h"
+#include "gui/settings_panels.h"
 #include "palette_fixture.h"
 #include "platform/cp932.h"
+#include "settings/ini_file.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

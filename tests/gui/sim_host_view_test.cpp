@@ -4,11 +4,11 @@
 // anchors, the drawing saves as DXF, and a screenshot of a styled drawing is left to look at.
 #include "../sim_entities.h"
 #include "platform/sim_desktop.h"
-#include "sim_host/command_line_panel.h"
-#include "sim_host/drawing_canvas.h"
 #include "sim_host/dxf_reader.h"
 #include "sim_host/sim_host.h"
-#include "sim_host/sim_host_view.h"
+#include "sim_host/view/command_line_panel.h"
+#include "sim_host/view/drawing_canvas.h"
+#include "sim_host/view/sim_host_view.h"
 
 #include <QAction>
 #include <QApplication>

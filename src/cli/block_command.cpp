@@ -1,0 +1,382 @@
+// `tessaly-cli block PAGE NAME=VALUE...`: options common to every page, the ねじ穴 page and the
+// ボルト page.
+#include "cli/block_command.h"
+
+#include "draw/bolt.h"
+#include "draw/bolt_page.h"
+#include "draw/page_controls.h"
+#include "draw/screw_hole.h"
+#include "dxf/dxf_writer.h"
+#include "platform/cp932.h"
+#include "tables/bolt_tables.h"
+#include "tables/screw_hole_table.h"
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <span>
+
+namespace tessaly {
+namespace {
+
+constexpr std::string_view usage_line =
+    "使い方 / Usage: tessaly-cli block ねじ穴 NAME=VALUE... [--direction ↓|↑|←|→]\n"
+    "                [--current-layer NAME] [-o FILE] [--name-only]\n"
+    "                tessaly-cli block ボルト NAME=VALUE... [--direction ↓|↑|←|→]\n"
+    "                [--current-layer NAME] [-o FILE] [--name-only]\n";
+
+// What every page takes besides its controls.
+struct BlockOptions {
+    std::optional<std::string> direction;
+    std::optional<std::string> current_layer;
+    std::optional<std::string> output;
+    bool name_only = false;
+};
+
+struct Assignment {
+    std::string_view name;
+    std::string_view value;
+};
+
+CliOutcome bad_arguments(const std::string& message) {
+    CliOutcome outcome;
+    outcome.exit_code = 2;
+    outcome.err = "tessaly-cli: " + message + "\n" + std::string(usage_line) +
+                  "詳しくは / see: tessaly-cli block --help\n";
+    return outcome;
+}
+
+CliOutcome refused(const std::string& message) {
+    CliOutcome outcome;
+    outcome.exit_code = 1;
+    outcome.err = message + "\n";
+    return outcome;
+}
+
+// The page's output: the block name or the DXF file, to the file of -o or standard output.
+CliOutcome deliver(const BlockOptions& options, const std::string& name,
+                   const std::string& entities) {
+    std::string bytes;
+    if (options.name_only) {
+        bytes = name + "\n";
+    } else {
+        cp932::CodecError error;
+        const std::optional<std::string> file = dxf_file_cp932(entities, &error);
+        if (!file)
+            return refused("tessaly-cli: CP932 で書けない文字があります / a text CP932 lacks: " +
+                           error.message);
+        bytes = *file;
+    }
+    CliOutcome outcome;
+    if (!options.output) {
+        outcome.out = std::move(bytes);
+        return outcome;
+    }
+    std::ofstream out(*options.output, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        !out.flush())
+        return refused("tessaly-cli: ファイルを書き込めません / cannot write the file: " +
+                       *options.output);
+    return outcome;
+}
+
+// A control given twice (by name or label) is a mistake, not "the last one wins".
+std::optional<std::string> repeated(std::vector<std::string_view>& seen,
+                                    std::optional<std::string_view> control) {
+    if (!control) return std::nullopt;
+    for (const std::string_view earlier : seen)
+        if (earlier == *control)
+            return std::string(*control) + " が二度指定されています / is given twice";
+    seen.push_back(*control);
+    return std::nullopt;
+}
+
+// Only what the palette's enabled buttons offer: 作図 (↓) in plan or top view, the arrows in
+// side view. The direction as the generator takes it, or the error.
+std::optional<std::string> pressed_direction(const BlockOptions& options, bool arrow_mode,
+                                             std::string& direction) {
+    direction = options.direction.value_or("↓");
+    if (arrow_mode) {
+        if (direction != "↓" && direction != "↑" && direction != "←" && direction != "→")
+            return "側面では --direction に ↓ ↑ ← → のどれかを指定して下さい / "
+                   "a side view takes --direction ↓, ↑, ← or →: \"" +
+                   direction + "\"";
+    } else if (direction != "作図" && direction != "↓") {
+        return "平面図では --direction は 作図 (↓) だけです / "
+               "a plan view takes only --direction 作図 or ↓: \"" +
+               direction + "\"";
+    }
+    if (direction == "作図") direction = "↓";
+    return std::nullopt;
+}
+
+std::optional<std::string> host_current_layer(const BlockOptions& options, std::string& layer) {
+    layer = options.current_layer.value_or("0");
+    if (layer.empty() || has_control_character(layer) || !cp932::from_utf8(layer))
+        return "--current-layer には CP932 で書ける画層名を指定して下さい / "
+               "--current-layer needs a layer name CP932 can hold";
+    return std::nullopt;
+}
+
+// The ねじ穴 page: the values set as a person would, the page logic, the checks, the generator.
+CliOutcome run_screw_hole(const BlockOptions& options, const std::vector<Assignment>& values) {
+    const ScrewHoleTable table = builtin_screw_hole_table();
+    ScrewHolePage page;
+    std::vector<std::string_view> seen;
+    for (const Assignment& assignment : values) {
+        if (auto error = repeated(seen, screw_hole_control(assignment.name)))
+            return bad_arguments(*error);
+        if (auto error = set_screw_hole_control(table, page, assignment.name, assignment.value))
+            return bad_arguments(*error);
+    }
+    // The refusal of the page logic is the same as the availability check's, shown below.
+    screw_hole_kind_changed(table, page);
+
+    std::string direction;
+    if (auto error = pressed_direction(options, page.arrow_mode, direction))
+        return bad_arguments(*error);
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+
+    if (const std::optional<PageMessage> message = check_screw_hole_page(table, page))
+        return refused(message->text);
+
+    const BlockPlan plan =
+        draw_screw_hole(table, page, direction, screw_hole_layers(page, current_layer));
+    return deliver(options, plan.name, plan.entities);
+}
+
+// The ボルト page: the values set as a person would, the page logic, the checks, the generator.
+CliOutcome run_bolt(const BlockOptions& options, const std::vector<Assignment>& values) {
+    const ScrewHoleTable holes = builtin_screw_hole_table();
+    const FastenerTables tables = build_fastener_tables();
+    BoltPage page;
+    std::vector<std::string_view> seen;
+    std::optional<std::string> typed_length;
+    for (const Assignment& assignment : values) {
+        const std::optional<std::string_view> control = bolt_control(assignment.name);
+        if (auto error = repeated(seen, control)) return bad_arguments(*error);
+        if (auto error = set_bolt_control(holes, page, assignment.name, assignment.value))
+            return bad_arguments(*error);
+        if (control == "ComboBox8") typed_length = std::string(assignment.value);
+    }
+    // A person picks size, kind and view first, which rebuilds the length list and selects a
+    // standard length; a length given is then typed over it. The page logic's refusal is the
+    // size check's, shown below.
+    bolt_page_changed(tables, page);
+    if (typed_length) page.length = *typed_length;
+    bolt_pen_mode_changed(page);
+
+    std::string direction;
+    if (auto error = pressed_direction(options, page.arrow_mode, direction))
+        return bad_arguments(*error);
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+
+    if (const std::optional<PageMessage> message = check_bolt_page(tables, page))
+        return refused(message->text);
+
+    const BlockPlan plan =
+        draw_bolt(tables, holes, page, direction, bolt_page_layers(page, current_layer));
+    if (plan.name.empty()) return refused(std::string(draw_bolt_error));
+    return deliver(options, plan.name, plan.entities);
+}
+
+std::string nominal_items() {
+    std::vector<std::string> names;
+    for (const ScrewHoleRow& row : builtin_screw_hole_table())
+        names.push_back(row.name);
+    return join_items(names);
+}
+
+std::string check_box_help(bool ticked) {
+    return ticked ? "0, 1 (1)" : "0, 1 (0)";
+}
+
+// The defaults and items of one control of the ねじ穴 page, for the help text.
+std::string screw_hole_control_help(std::string_view control) {
+    const ScrewHolePage page;
+    if (control == "ComboBox1") return nominal_items() + " (" + page.nominal + ")";
+    if (control == "ComboBox2") return join_items(screw_hole_kinds) + " (" + page.kind + ")";
+    if (control == "ComboBox3")
+        return join_items(screw_hole_line_styles) + " (" + page.line_style + ")";
+    if (control == "CheckBox2") return check_box_help(page.side);
+    if (control == "CheckBox1") return check_box_help(page.centre);
+    if (control == "Edit1") return "数値 / number (" + page.depth + ")";
+    if (control == "Edit2") return "数値 / number (" + page.extra + ")";
+    if (control == "Edit101") return "数値 / number (" + page.overhang + ")";
+    return "画層名 / layer name (" + page.thick_layer + ")";
+}
+
+// The defaults and items of one control of the ボルト page, for the help text.
+std::string bolt_control_help(std::string_view control) {
+    const BoltPage page;
+    if (control == "ComboBox6") return nominal_items() + " (" + page.nominal + ")";
+    if (control == "ComboBox7") return join_items(fastener_kind_names) + " (" + page.kind + ")";
+    if (control == "ComboBox8")
+        return "数値 / number (ページが選ぶ標準長さ / the standard length the page selects)";
+    if (control == "ComboBox9") return join_items(bolt_line_styles) + " (" + page.line_style + ")";
+    if (control == "CheckBox7") return check_box_help(page.side);
+    if (control == "CheckBox4") return check_box_help(page.spring_washer);
+    if (control == "CheckBox5") return check_box_help(page.washer);
+    if (control == "CheckBox3") return check_box_help(page.thirty_degrees);
+    if (control == "CheckBox6") return check_box_help(page.explode);
+    if (control == "CheckBox101") return check_box_help(page.full_thread);
+    if (control == "RadioButton101") return page.colour_mode ? "1 (選択 / checked)" : "1";
+    if (control == "RadioButton102") return page.colour_mode ? "1" : "1 (選択 / checked)";
+    if (control == "ComboBox108")
+        return join_items(bolt_pen_colours) + ", \"\" (" + page.thin_colour + ")";
+    if (control == "ComboBox110")
+        return join_items(bolt_pen_colours) + ", \"\" (" + page.hidden_colour + ")";
+    return "画層名 / layer name (" + page.thick_layer + ")";
+}
+
+// The pages the command knows; later pages slot in here.
+struct BlockPage {
+    std::string_view name;
+    CliOutcome (*run)(const BlockOptions&, const std::vector<Assignment>&);
+    std::span<const PageControlName> controls;
+    std::string (*control_help)(std::string_view control);
+    std::string_view about; ///< what the page draws
+    std::string_view notes; ///< the labels' other spellings and what the page decides itself
+};
+constexpr std::array<BlockPage, 2> block_pages = {{
+    {"ねじ穴", run_screw_hole, screw_hole_controls, screw_hole_control_help,
+     "ねじ穴のページを画面なしで作図し、パレットが書く DXF ファイル (CP932, CR LF) を出力します。\n"
+     "Draws the ねじ穴 (screw hole) page without a window and writes the DXF block file\n"
+     "the palette would write (CP932, CR LF).\n",
+     "  ラベルは ＋下穴、+α、実線/破線 とも書けます / also: ＋下穴, +α, 実線/破線.\n"},
+    {"ボルト", run_bolt, bolt_controls, bolt_control_help,
+     "ボルトのページを画面なしで作図し、パレットが書く DXF ファイル (CP932, CR LF) を出力します。\n"
+     "Draws the ボルト (bolt, nut and screw) page without a window and writes the DXF block\n"
+     "file the palette would write (CP932, CR LF).\n",
+     "  ラベルは 30°、実線/破線、ＳＷ、Ｗ とも書けます / also: 30°, 実線/破線, ＳＷ, Ｗ.\n"
+     "  色 と 画層 はラジオボタンで、1 がその方を選びます /\n"
+     "  色 and 画層 are radio buttons: 1 checks that one.\n"
+     "  長さ を指定しないと、呼び・種類・側面を選んだときにページが選ぶ標準長さ /\n"
+     "  without 長さ, the standard length the page selects for 呼び, 種類 and 側面.\n"},
+}};
+
+} // namespace
+
+std::string block_usage(std::string_view page_name) {
+    std::string text(usage_line);
+    for (const BlockPage& page : block_pages) {
+        if (!page_name.empty() && page.name != page_name) continue;
+        text += "\n";
+        text += page.about;
+        text += "\n"
+                "NAME はコントロール名かラベル、VALUE はコントロールに見える値 (括弧内は既定値) /\n"
+                "NAME is a control name or its label, VALUE what the control shows (default in "
+                "brackets):\n";
+        for (const PageControlName& entry : page.controls) {
+            std::string line = "  " + std::string(entry.control);
+            line.resize(17, ' ');
+            line += entry.label;
+            // Full-width labels take two columns each, as CP932 counts them.
+            for (std::size_t width = cp932::byte_length(entry.label); width < 12; ++width)
+                line += ' ';
+            text += line + page.control_help(entry.control) + "\n";
+        }
+        text += page.notes;
+    }
+    text += "\n"
+            "  画層名の \"現在層\" と空欄は --current-layer の画層 /\n"
+            "  \"現在層\" and an empty layer name stand for --current-layer.\n"
+            "  ページの状態 (有効な欄) は種類と側面に従い、無効な欄は使われません /\n"
+            "  the enabled fields follow 種類 and 側面; a disabled field is not used.\n"
+            "\n"
+            "  --direction D        平面図は 作図 (= ↓) だけ、側面は ↓ ↑ ← → (既定 ↓) /\n"
+            "                       plan view: 作図 or ↓ only; side view: ↓ ↑ ← → (default ↓)\n"
+            "  --current-layer NAME ホストの現在層 (既定 0) / the host's current layer (default "
+            "0)\n"
+            "  -o FILE              標準出力ではなくファイルへ / write to FILE instead of "
+            "standard output\n"
+            "  --name-only          ブロック名だけを出力 (UTF-8) / print only the block name "
+            "(UTF-8)\n"
+            "\n"
+            "終了コード / exit codes:\n"
+            "  0 成功 / done\n"
+            "  1 入力チェックのメッセージ (標準エラー) / a page check's message on standard error\n"
+            "  2 引数の誤り / bad arguments\n";
+    return text;
+}
+
+CliOutcome run_block_command(const std::vector<std::string_view>& args) {
+    for (const std::string_view arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            // After a page's name, that page's help only.
+            std::string_view page_name;
+            if (!args.empty())
+                for (const BlockPage& page : block_pages)
+                    if (page.name == args[0]) page_name = page.name;
+            CliOutcome outcome;
+            outcome.out = block_usage(page_name);
+            return outcome;
+        }
+    }
+    if (args.empty()) return bad_arguments("ページ名がありません / no page given");
+
+    const BlockPage* page = nullptr;
+    for (const BlockPage& candidate : block_pages)
+        if (candidate.name == args[0]) page = &candidate;
+    if (page == nullptr) {
+        std::string names;
+        for (const BlockPage& candidate : block_pages)
+            names += (names.empty() ? "" : ", ") + std::string(candidate.name);
+        return bad_arguments("不明なページです / unknown page: \"" + std::string(args[0]) +
+                             "\"; ページ / pages: " + names);
+    }
+
+    BlockOptions options;
+    std::vector<Assignment> values;
+    // An option's value: "--name VALUE" or "--name=VALUE"; a second use is a mistake.
+    const auto take_value = [&](std::size_t& i, std::string_view option,
+                                std::optional<std::string>& slot) -> std::optional<std::string> {
+        const std::string_view arg = args[i];
+        std::string_view value;
+        if (arg.size() > option.size() && arg[option.size()] == '=') {
+            value = arg.substr(option.size() + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return std::string(option) + " に値がありません / needs a value";
+        }
+        if (slot) return std::string(option) + " が二度指定されています / is given twice";
+        slot = std::string(value);
+        return std::nullopt;
+    };
+    const auto is_option = [](std::string_view arg, std::string_view option) {
+        return arg == option ||
+               (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=');
+    };
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        std::optional<std::string> error;
+        if (is_option(arg, "--direction")) {
+            error = take_value(i, "--direction", options.direction);
+        } else if (is_option(arg, "--current-layer")) {
+            error = take_value(i, "--current-layer", options.current_layer);
+        } else if (is_option(arg, "--output")) {
+            error = take_value(i, "--output", options.output);
+        } else if (is_option(arg, "-o")) {
+            error = take_value(i, "-o", options.output);
+        } else if (arg == "--name-only") {
+            options.name_only = true;
+        } else if (arg.starts_with("-")) {
+            error = "不明なオプションです / unknown option: " + std::string(arg);
+        } else if (const std::size_t equals = arg.find('=');
+                   equals != std::string_view::npos && equals > 0) {
+            values.push_back({arg.substr(0, equals), arg.substr(equals + 1)});
+        } else {
+            error = "NAME=VALUE の形で指定して下さい / expected NAME=VALUE: \"" + std::string(arg) +
+                    "\"";
+        }
+        if (error) return bad_arguments(*error);
+    }
+    if (options.output && options.output->empty())
+        return bad_arguments("-o のファイル名が空です / -o needs a file name");
+    return page->run(options, values);
+}
+
+} // namespace tessaly

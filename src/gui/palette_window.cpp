@@ -1,0 +1,262 @@
+// TForm1: the palette.
+#include "gui/palette_window.h"
+
+#include "gui/bolt_page_widget.h"
+#include "gui/button_cluster.h"
+#include "gui/capture_commands.h"
+#include "gui/centre_line_page_widget.h"
+#include "gui/chamfer_page_widget.h"
+#include "gui/dimension_list_window.h"
+#include "gui/finish_page_widget.h"
+#include "gui/form_controls.h"
+#include "gui/keyway_page_widget.h"
+#include "gui/layer_list_dialog.h"
+#include "gui/page_control.h"
+#include "gui/palette_menu.h"
+#include "gui/palette_texts.h"
+#include "gui/ring_groove_page_widget.h"
+#include "gui/screw_hole_page_widget.h"
+#include "gui/settings_panels.h"
+#include "gui/xy_page_widget.h"
+#include "host/block_file.h"
+#include "tables/dimension_list.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTimer>
+
+#include <exception>
+
+namespace tessaly {
+
+PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), environment_(std::move(environment)),
+      fastener_tables_(build_fastener_tables()),
+      dispatcher_(environment_.link, environment_.desktop,
+                  DrawRequestHooks{
+                      [this](bool enabled) { set_ui_enabled(enabled); },
+                      [this](const PageMessage& message) {
+                          environment_.dialogs.show_message(message_kind(message.kind),
+                                                            message.text);
+                      },
+                      [this] { return capture_->capture(); },
+                  }) {
+    setObjectName(QStringLiteral("TForm1"));
+    // A narrow tool window above the drawing: system menu, minimize and close, fixed size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowStaysOnTopHint);
+    setWindowTitle(form::qt(palette_caption()));
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(kClientWidth, kNormalHeight);
+    setCentralWidget(client_);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    panels_ = new SettingsPanels(client_);
+    pages_ = new PageControl(client_);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->setGeometry(0, 0, kClientWidth, kPagesHeight);
+    build_pages();
+
+    buttons_ = new ButtonCluster(client_);
+    connect(buttons_, &ButtonCluster::pressed, this, &PaletteWindow::button_pressed);
+
+    grid_ = new QTableWidget(client_);
+    CaptureCommands::prepare_grid(grid_);
+    grid_->setGeometry(pages_->geometry());
+    dimension_list_ = new DimensionListWindow(this);
+
+    menu_ = new PaletteMenu(menuBar());
+    capture_ = new CaptureCommands(
+        environment_.link, environment_.dialogs, grid_, menu_->capture_info(),
+        [this](bool shown) { show_grid(shown); }, this);
+    connect_menu();
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &PaletteWindow::request_abort);
+
+    connect(pages_, &PageControl::current_changed, this,
+            [this] { guarded([this] { page_changed(); }); });
+    pages_->set_current_index(0);
+    page_changed();
+
+    // The settings come after the nominal lists are filled, as they select among them.
+    layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
+    run_modal_ = [](QDialog& dialog) { return dialog.exec(); };
+    load_settings();
+    connect_session_end();
+}
+
+PaletteWindow::~PaletteWindow() = default;
+
+void PaletteWindow::build_pages() {
+    const ScrewHoleTable& table = environment_.screw_hole_table;
+    Dialogs& dialogs = environment_.dialogs;
+    screw_hole_page_ = new ScrewHolePageWidget(table, panels_->screw_hole(), dialogs);
+    chamfer_page_ = new ChamferPageWidget(panels_->chamfer());
+    bolt_page_ = new BoltPageWidget(table, fastener_tables_, panels_->bolt(), dialogs);
+    finish_page_ = new FinishPageWidget(panels_->finish());
+    keyway_page_ = new KeywayPageWidget();
+    ring_groove_page_ = new RingGroovePageWidget();
+    centre_line_page_ = new CentreLinePageWidget(panels_->screw_hole());
+    xy_page_ = new XyPageWidget();
+
+    // The form defines the bolt page third and moves it to the second place at creation.
+    const std::pair<PalettePage*, const char*> pages[] = {
+        {screw_hole_page_, "ねじ穴"},  {chamfer_page_, "面取寸法"}, {bolt_page_, "ボルト"},
+        {finish_page_, "仕上"},        {keyway_page_, "キー溝"},    {ring_groove_page_, "止め輪溝"},
+        {centre_line_page_, "中心線"}, {xy_page_, "ＸＹ座標"},
+    };
+    for (const auto& [page, caption] : pages) {
+        pages_->add_page(page, QString::fromUtf8(caption));
+        connect(page, &PalettePage::arrow_mode_requested, this, &PaletteWindow::set_arrow_mode);
+    }
+    pages_->move_page(2, 1);
+
+    panel_of_page_ = {
+        {screw_hole_page_, panels_->screw_hole().box},
+        {finish_page_, panels_->finish().box},
+        {chamfer_page_, panels_->chamfer().box},
+        {bolt_page_, panels_->bolt().box},
+        {keyway_page_, panels_->keyway().box},
+        {ring_groove_page_, panels_->ring_groove().box},
+    };
+}
+
+void PaletteWindow::connect_menu() {
+    const auto on = [this](QAction* action, void (PaletteWindow::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(menu_->help(), &PaletteWindow::open_help);
+    on(menu_->settings(), &PaletteWindow::toggle_settings_mode);
+    on(menu_->version(), &PaletteWindow::show_version);
+    on(menu_->dimension_list(), &PaletteWindow::show_dimension_list);
+    connect(menu_->capture(), &QAction::triggered, this,
+            [this] { guarded([this] { capture_->capture(); }); });
+    connect(menu_->capture_info(), &QAction::triggered, this,
+            [this] { guarded([this] { capture_->toggle_info(); }); });
+    on(menu_->target_version(), &PaletteWindow::choose_target_version);
+    on(menu_->layers(), &PaletteWindow::open_layer_list);
+    // 文字取得 and ブロック引出線 open their windows once those exist.
+}
+
+PalettePage* PaletteWindow::current_page() const {
+    return static_cast<PalettePage*>(pages_->current_page());
+}
+
+void PaletteWindow::page_changed() {
+    PalettePage* page = current_page();
+    menu_->dimension_list()->setEnabled(page == screw_hole_page_ || page == bolt_page_);
+    const auto panel = panel_of_page_.find(page);
+    panels_->show_only(panel == panel_of_page_.end() ? nullptr : panel->second);
+    page->activated();
+    buttons_->set_corner_buttons_visible(page == chamfer_page_);
+}
+
+void PaletteWindow::set_arrow_mode(bool arrows) {
+    buttons_->set_arrow_mode(arrows);
+}
+
+void PaletteWindow::set_ui_enabled(bool enabled) {
+    // The capture list hides the request buttons; a request does not bring them over it.
+    buttons_->set_request_buttons_visible(enabled && !capture_->info_shown());
+    buttons_->set_corner_buttons_visible(enabled && current_page() == chamfer_page_);
+    menu_->set_enabled(enabled);
+    pages_->setEnabled(enabled);
+}
+
+void PaletteWindow::button_pressed(const QString& caption) {
+    // Host waits pump events: a click can arrive while a request waits.
+    if (dispatcher_.running()) return;
+    guarded([this, &caption] {
+        // The page's inputs are read here, once, before anything waits.
+        const PageRequest request = current_page()->request();
+        last_outcome_ = dispatcher_.run(form::utf8(caption), request);
+    });
+    if (close_pending_) {
+        close_pending_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void PaletteWindow::request_abort() {
+    environment_.link.request_abort();
+}
+
+void PaletteWindow::closeEvent(QCloseEvent* event) {
+    environment_.link.request_abort();
+    if (dispatcher_.running()) {
+        // The request is on the stack below this event; close once it has unwound.
+        close_pending_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    closed_ = true;
+    guarded([this] { save_settings(); });
+    emit closed();
+}
+
+void PaletteWindow::toggle_settings_mode() {
+    const bool on = menu_->settings()->isChecked();
+    client_->setFixedSize(kClientWidth, on ? kSettingsHeight : kNormalHeight);
+    menu_->layers()->setEnabled(on);
+}
+
+void PaletteWindow::open_help() {
+    const std::filesystem::path manual =
+        environment_.executable.parent_path() / std::string(manual_file_name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(manual, error)) {
+        environment_.dialogs.show_message(MessageKind::information,
+                                          std::string(missing_manual_message));
+        return;
+    }
+    if (!environment_.open_text_file || !environment_.open_text_file(manual))
+        environment_.dialogs.show_message(MessageKind::information,
+                                          "マニュアルを開けませんでした: " + path_text(manual));
+}
+
+void PaletteWindow::show_version() {
+    environment_.dialogs.show_message(
+        MessageKind::information, version_box_text(path_text(environment_.executable.filename())));
+}
+
+void PaletteWindow::show_dimension_list() {
+    PalettePage* page = current_page();
+    std::string text;
+    if (page == screw_hole_page_)
+        text = screw_hole_dimension_list(environment_.screw_hole_table);
+    else if (page == bolt_page_)
+        text = bolt_dimension_list(environment_.screw_hole_table, fastener_tables_);
+    else
+        return; // the other pages show their reference values on their own panels
+    dimension_list_->set_list_text(text);
+    dimension_list_->move(pos()); // where the palette stands, like the text tool windows
+    run_modal_(*dimension_list_);
+}
+
+void PaletteWindow::show_grid(bool shown) {
+    pages_->setVisible(!shown);
+    buttons_->set_request_buttons_visible(!shown);
+    grid_->setVisible(shown);
+}
+
+void PaletteWindow::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        environment_.dialogs.show_message(MessageKind::critical, error.what());
+    } catch (...) {
+        environment_.dialogs.show_message(MessageKind::critical,
+                                          "予期しないエラーが発生しました。");
+    }
+}
+
+} // namespace tessaly

@@ -1,0 +1,33 @@
+// Opening a text file in the platform's viewer, and the palette's fonts.
+#include "gui/platform_viewer.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFont>
+#include <QProcess>
+#include <QUrl>
+
+namespace tessaly {
+
+bool open_in_text_viewer(const std::filesystem::path& file) {
+#ifdef _WIN32
+    return QProcess::startDetached(QStringLiteral("notepad.exe"),
+                                   {QString::fromStdU16String(file.filename().u16string())},
+                                   QString::fromStdU16String(file.parent_path().u16string()));
+#else
+    const QString path = QString::fromStdU16String(file.u16string());
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::cleanPath(path)));
+#endif
+}
+
+void install_palette_fonts() {
+    // Used only where the MS fonts are missing, as on a Linux desktop.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+} // namespace tessaly

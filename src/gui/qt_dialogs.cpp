@@ -1,0 +1,63 @@
+// The palette's dialogs as Qt shows them.
+#include "gui/qt_dialogs.h"
+
+#include "gui/form_controls.h"
+#include "gui/target_version_dialog.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace tessaly {
+namespace {
+
+// Message texts end their lines with CR LF as the host's message boxes do; Qt wants LF.
+QString message_text(const std::string& text) {
+    QString result = form::qt(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return result;
+}
+
+} // namespace
+
+QtDialogs::QtDialogs() = default;
+
+QtDialogs::~QtDialogs() {
+    delete version_dialog_;
+}
+
+void QtDialogs::show_message(MessageKind kind, const std::string& text) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title = QStringLiteral("情報");
+    switch (kind) {
+        case MessageKind::confirmation:
+            icon = QMessageBox::Question;
+            title = QStringLiteral("確認");
+            break;
+        case MessageKind::information:
+            break;
+        case MessageKind::critical:
+            icon = QMessageBox::Critical;
+            title = QStringLiteral("エラー");
+            break;
+    }
+    QMessageBox box(icon, title, message_text(text), QMessageBox::Ok, owner_.data());
+    box.exec();
+}
+
+std::optional<std::string> QtDialogs::ask_text(const std::string& title,
+                                               const std::string& prompt) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(owner_.data(), form::qt(title), form::qt(prompt),
+                                                 QLineEdit::Normal, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return form::utf8(answer);
+}
+
+std::optional<std::string> QtDialogs::choose_version(const std::string& current) {
+    if (!version_dialog_) version_dialog_ = new TargetVersionDialog();
+    version_dialog_->select(current);
+    if (version_dialog_->exec() != QDialog::Accepted) return std::nullopt;
+    return version_dialog_->chosen();
+}
+
+} // namespace tessaly
