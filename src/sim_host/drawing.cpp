@@ -55,7 +55,10 @@ Entity placed(const Entity& entity, const Placement& placement) {
         scale = -scale;
         turn += 180;
     }
-    const auto [c, s] = cos_sin(turn);
+    // Plain copies: clang 14 cannot capture structured bindings in a lambda.
+    const auto turned = cos_sin(turn);
+    const double c = turned.first;
+    const double s = turned.second;
     const auto place = [&](Point p) {
         const double x = p.x * scale;
         const double y = p.y * scale;
