@@ -47,7 +47,11 @@ const char* const usage =
     "                  説明書用の画面写真: 代替 CAD ホストにねじ穴を一つ描き、二つのウィンドウを\n"
     "                  PNG に保存して終わります（scripts/screenshot が使います）\n"
     "                  documentation screenshot: draws one screw hole on the substitute host,\n"
-    "                  saves both windows as a PNG and quits (used by scripts/screenshot)\n";
+    "                  saves both windows as a PNG and quits (used by scripts/screenshot)\n"
+    "  --quit-after-first-frame\n"
+    "                  起動時間の計測用: 窓を一度描いたら終わります（scripts/bench-startup）\n"
+    "                  start-up timing: quits once the windows are painted "
+    "(scripts/bench-startup)\n";
 
 enum class HostChoice { sim, desktop };
 
@@ -126,6 +130,14 @@ int run_palette(QApplication& app, Desktop& desktop, const std::string& target_v
         host_window->place_beside(palette.frameGeometry());
         if (const auto file = screenshot_option(QCoreApplication::arguments()))
             schedule_screenshot(palette, *substitute_host, *host_window, *file);
+    }
+    if (QCoreApplication::arguments().contains(QStringLiteral("--quit-after-first-frame"))) {
+        // Once the loop has taken the show events: paint every window now, then leave.
+        QTimer::singleShot(0, &app, [&] {
+            palette.repaint();
+            if (host_window) host_window->repaint();
+            QCoreApplication::quit();
+        });
     }
 
     return app.exec();

@@ -26,8 +26,8 @@ std::optional<std::string> load_and_save(const tessaly::ProfileDocument& documen
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto load =
-        tessaly::ProfileDocument::from_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto load = tessaly::ProfileDocument::from_bytes(
+        std::string_view(reinterpret_cast<const char*>(data), size));
     if (load.status != tessaly::ProfileStatus::ok) return 0;
     const auto holes = tessaly::builtin_screw_hole_table();
     const auto first = load_and_save(load.document, holes);
