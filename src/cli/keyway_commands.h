@@ -40,6 +40,7 @@ std::optional<std::string> ring_groove_page_of(const SelectionSettings& settings
 
 /// The help text of one control of the keyway or ring page: its items and default.
 std::string keyway_control_help(std::string_view control);
+/// The same for the retaining-ring page.
 std::string ring_groove_control_help(std::string_view control);
 
 /// The help text of the reference command.

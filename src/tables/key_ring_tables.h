@@ -81,6 +81,7 @@ std::string e_ring_list_text(const ERingRow& row);
 std::vector<std::string> key_list_texts();
 /// The items of one ring table, in table order.
 std::vector<std::string> c_ring_list_texts(std::span<const CRingRow> table);
+/// The items of the E-type list, in table order.
 std::vector<std::string> e_ring_list_texts();
 
 } // namespace tessaly

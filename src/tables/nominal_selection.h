@@ -119,6 +119,7 @@ void ComboBox252Change(RingGroovePage& page, const NominalSelectRules& rules);
 /// The start of both pages, after the settings are read: Edit201Change and ComboBox201Change on
 /// the keyway page, ComboBox251Change on the ring page.
 void start_keyway_page(KeywayPage& page, const NominalSelectRules& rules);
+/// The ring page's start: ComboBox251Change.
 void start_ring_groove_page(RingGroovePage& page, const NominalSelectRules& rules);
 
 /// The groups of TForm3 (呼び自動選択), as their captions read.
@@ -129,6 +130,7 @@ struct RuleChoice {
     std::string_view caption;
     std::string_view hint;
 };
+/// The radio buttons of a group, top to bottom.
 std::span<const RuleChoice> rule_choices(RuleGroup group);
 /// The caption of a group: "キー", "Ｃ型（穴）", "Ｃ型（軸）", "Ｅ型".
 std::string_view rule_group_caption(RuleGroup group);
