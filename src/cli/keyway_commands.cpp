@@ -8,6 +8,8 @@
 #include "settings/palette_settings.h"
 #include "tables/screw_hole_table.h"
 
+#include <filesystem>
+
 namespace tessaly {
 namespace {
 
@@ -54,7 +56,10 @@ std::string lines_of(const std::string& label, const std::vector<std::string>& m
 
 std::optional<std::string> read_selection_settings(const std::string& path,
                                                    SelectionSettings& settings) {
-    const ProfileLoad load = ProfileDocument::load(path);
+    // The arguments are UTF-8 on every system; a narrow path would be read in the ANSI code
+    // page on Windows.
+    const ProfileLoad load =
+        ProfileDocument::load(std::filesystem::path(std::u8string(path.begin(), path.end())));
     if (load.status == ProfileStatus::missing)
         return "設定ファイルがありません / no settings file: " + path;
     if (load.status == ProfileStatus::unreadable)
