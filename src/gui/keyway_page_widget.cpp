@@ -119,6 +119,8 @@ void KeywayPageWidget::show_state(const KeywayPage& state) {
         key_size_->setCurrentIndex(state.key_index);
     }
     applicable_label_->setText(qt(state.applicable));
+    // The label grows with its text, as the form's auto-sized labels do.
+    applicable_label_->adjustSize();
     show_memo(panel_.tolerances, state.memo);
 }
 

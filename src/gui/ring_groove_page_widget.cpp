@@ -119,6 +119,8 @@ void RingGroovePageWidget::show_state(const RingGroovePage& state) {
         diameter_->setText(qt(state.diameter));
     }
     applicable_label_->setText(qt(state.applicable));
+    // The label grows with its text, as the form's auto-sized labels do.
+    applicable_label_->adjustSize();
     show_memo(panel_.tolerances, state.memo);
 }
 

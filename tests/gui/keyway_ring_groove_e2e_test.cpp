@@ -203,6 +203,7 @@ TEST_F(KeywayRingGroovePages, TheControlsShowTheSelectionLabelAndMemo) {
         "b2=8+0.018\n    -0.018\nt2=3.3+0.2\n       0\n\nb1=8 0\n    -0.036\nt1=4+0.2\n     0");
     choose(key.key_size(), "10×8"); // by hand
     EXPECT_EQ(text_of(key.applicable_label()), "適応径30～38");
+    EXPECT_GE(key.applicable_label()->width(), key.applicable_label()->sizeHint().width());
     choose(key.kind(), "上面（片丸形）");
     EXPECT_TRUE(key.length()->isEnabled());
     EXPECT_FALSE(key.arc()->isEnabled());
@@ -237,6 +238,7 @@ TEST_F(KeywayRingGroovePages, TheControlsShowTheSelectionLabelAndMemo) {
     EXPECT_EQ(ring.nominal()->currentIndex(), -1);
     choose(ring.nominal(), "12");
     EXPECT_EQ(text_of(ring.applicable_label()), "13＜適用径≦18");
+    EXPECT_GE(ring.applicable_label()->width(), ring.applicable_label()->sizeHint().width());
     EXPECT_EQ(form::utf8(ring.diameter()->text()), "13");
 }
 
