@@ -2,9 +2,13 @@
 // ボルト page.
 #include "cli/block_command.h"
 
+#include "cli/keyway_commands.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
+#include "draw/keyway.h"
 #include "draw/page_controls.h"
+#include "draw/page_layers.h"
+#include "draw/ring_groove.h"
 #include "draw/screw_hole.h"
 #include "dxf/dxf_writer.h"
 #include "platform/cp932.h"
@@ -23,7 +27,9 @@ constexpr std::string_view usage_line =
     "使い方 / Usage: tessaly-cli block ねじ穴 NAME=VALUE... [--direction ↓|↑|←|→]\n"
     "                [--current-layer NAME] [-o FILE] [--name-only]\n"
     "                tessaly-cli block ボルト NAME=VALUE... [--direction ↓|↑|←|→]\n"
-    "                [--current-layer NAME] [-o FILE] [--name-only]\n";
+    "                [--current-layer NAME] [-o FILE] [--name-only]\n"
+    "                tessaly-cli block キー溝|止め輪溝 NAME=VALUE... [--direction ↓|↑|←|→]\n"
+    "                [--current-layer NAME] [--settings FILE] [-o FILE] [--name-only]\n";
 
 // What every page takes besides its controls.
 struct BlockOptions {
@@ -31,6 +37,7 @@ struct BlockOptions {
     std::optional<std::string> current_layer;
     std::optional<std::string> output;
     bool name_only = false;
+    std::optional<std::string> settings; ///< the palette's settings file, for the selection rules
 };
 
 struct Assignment {
@@ -182,6 +189,65 @@ CliOutcome run_bolt(const BlockOptions& options, const std::vector<Assignment>& 
     return deliver(options, plan.name, plan.entities);
 }
 
+// キー溝 and 止め輪溝 show the four arrows only.
+std::optional<std::string> arrow_direction(const BlockOptions& options, std::string_view page,
+                                           std::string& direction) {
+    direction = options.direction.value_or("↓");
+    if (direction == "↓" || direction == "↑" || direction == "←" || direction == "→")
+        return std::nullopt;
+    return std::string(page) + "では --direction に ↓ ↑ ← → のどれかを指定して下さい / the " +
+           std::string(page) + " page takes --direction ↓, ↑, ← or →: \"" + direction + "\"";
+}
+
+std::vector<PageValue> page_values(const std::vector<Assignment>& values) {
+    std::vector<PageValue> words;
+    for (const Assignment& assignment : values)
+        words.emplace_back(assignment.name, assignment.value);
+    return words;
+}
+
+// The selection rules and fit class of --settings, or the first-start ones.
+std::optional<std::string> selection_settings(const BlockOptions& options,
+                                              SelectionSettings& settings) {
+    if (!options.settings) return std::nullopt;
+    return read_selection_settings(*options.settings, settings);
+}
+
+// The キー溝 page: started as the palette starts it, the values in order with their handlers,
+// the checks, the generator.
+CliOutcome run_keyway(const BlockOptions& options, const std::vector<Assignment>& values) {
+    SelectionSettings settings;
+    if (auto error = selection_settings(options, settings)) return bad_arguments(*error);
+    KeywayPage page;
+    if (auto error = keyway_page_of(settings, page_values(values), page))
+        return bad_arguments(*error);
+    std::string direction;
+    if (auto error = arrow_direction(options, "キー溝", direction)) return bad_arguments(*error);
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+    if (const std::optional<PageMessage> message = check_keyway_page(page))
+        return refused(message->text);
+    const BlockPlan plan = draw_keyway(page, direction, keyway_layers(current_layer));
+    return deliver(options, plan.name, plan.entities);
+}
+
+// The 止め輪溝 page, likewise.
+CliOutcome run_ring_groove(const BlockOptions& options, const std::vector<Assignment>& values) {
+    SelectionSettings settings;
+    if (auto error = selection_settings(options, settings)) return bad_arguments(*error);
+    RingGroovePage page;
+    if (auto error = ring_groove_page_of(settings, page_values(values), page))
+        return bad_arguments(*error);
+    std::string direction;
+    if (auto error = arrow_direction(options, "止め輪溝", direction)) return bad_arguments(*error);
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+    if (const std::optional<PageMessage> message = check_ring_groove_page(page))
+        return refused(message->text);
+    const BlockPlan plan = draw_ring_groove(page, direction, ring_groove_layers(current_layer));
+    return deliver(options, plan.name, plan.entities);
+}
+
 std::string nominal_items() {
     std::vector<std::string> names;
     for (const ScrewHoleRow& row : builtin_screw_hole_table())
@@ -240,7 +306,7 @@ struct BlockPage {
     std::string_view about; ///< what the page draws
     std::string_view notes; ///< the labels' other spellings and what the page decides itself
 };
-constexpr std::array<BlockPage, 2> block_pages = {{
+constexpr std::array<BlockPage, 4> block_pages = {{
     {"ねじ穴", run_screw_hole, screw_hole_controls, screw_hole_control_help,
      "ねじ穴のページを画面なしで作図し、パレットが書く DXF ファイル (CP932, CR LF) を出力します。\n"
      "Draws the ねじ穴 (screw hole) page without a window and writes the DXF block file\n"
@@ -255,6 +321,24 @@ constexpr std::array<BlockPage, 2> block_pages = {{
      "  色 and 画層 are radio buttons: 1 checks that one.\n"
      "  長さ を指定しないと、呼び・種類・側面を選んだときにページが選ぶ標準長さ /\n"
      "  without 長さ, the standard length the page selects for 呼び, 種類 and 側面.\n"},
+    {"キー溝", run_keyway, keyway_controls, keyway_control_help,
+     "キー溝のページを画面なしで作図し、パレットが書く DXF ファイル (CP932, CR LF) を出力します。\n"
+     "Draws the キー溝 (keyway) page without a window and writes the DXF block file the\n"
+     "palette would write (CP932, CR LF).\n",
+     "  値は順に、パレットで入力・選択したときと同じく処理されます: 径 を入力すると呼び自動選択の\n"
+     "  規則で 呼びｂ×ｈ が選ばれ、後の 呼びｂ×ｈ=... がそれを変えます /\n"
+     "  values apply in order as in the palette: 径 selects the key by the selection rule, a\n"
+     "  later 呼びｂ×ｈ=... overrides it. ラベルは 呼び、実線/破線 とも書けます / also: 呼び, "
+     "実線/破線.\n"},
+    {"止め輪溝", run_ring_groove, ring_groove_controls, ring_groove_control_help,
+     "止め輪溝のページを画面なしで作図し、パレットが書く DXF ファイル (CP932, CR LF) "
+     "を出力します。\n"
+     "Draws the 止め輪溝 (retaining-ring groove) page without a window and writes the DXF\n"
+     "block file the palette would write (CP932, CR LF).\n",
+     "  値は順に処理されます: 種類 と 径 で呼びの一覧と選択が変わります /\n"
+     "  values apply in order: 種類 and 径 refill the size list and select by the rule.\n"
+     "  ラベルは 実線/破線、端からnずらす、1欄優先 とも書けます / also: 実線/破線, 端からnずらす,\n"
+     "  1欄優先.\n"},
 }};
 
 } // namespace
@@ -290,6 +374,8 @@ std::string block_usage(std::string_view page_name) {
             "                       plan view: 作図 or ↓ only; side view: ↓ ↑ ← → (default ↓)\n"
             "  --current-layer NAME ホストの現在層 (既定 0) / the host's current layer (default "
             "0)\n"
+            "  --settings FILE      キー溝・止め輪溝: 呼び自動選択と形式を設定ファイルから /\n"
+            "                       キー溝, 止め輪溝: the selection rules and fit class of FILE\n"
             "  -o FILE              標準出力ではなくファイルへ / write to FILE instead of "
             "standard output\n"
             "  --name-only          ブロック名だけを出力 (UTF-8) / print only the block name "
@@ -357,6 +443,8 @@ CliOutcome run_block_command(const std::vector<std::string_view>& args) {
             error = take_value(i, "--direction", options.direction);
         } else if (is_option(arg, "--current-layer")) {
             error = take_value(i, "--current-layer", options.current_layer);
+        } else if (is_option(arg, "--settings")) {
+            error = take_value(i, "--settings", options.settings);
         } else if (is_option(arg, "--output")) {
             error = take_value(i, "--output", options.output);
         } else if (is_option(arg, "-o")) {
@@ -374,6 +462,8 @@ CliOutcome run_block_command(const std::vector<std::string_view>& args) {
         }
         if (error) return bad_arguments(*error);
     }
+    if (options.settings && options.settings->empty())
+        return bad_arguments("--settings のファイル名が空です / --settings needs a file name");
     if (options.output && options.output->empty())
         return bad_arguments("-o のファイル名が空です / -o needs a file name");
     return page->run(options, values);

@@ -1,5 +1,6 @@
 // tessaly-cli: the palette's generators and text tools without a window, for any CAD.
 #include "cli/block_command.h"
+#include "cli/keyway_commands.h"
 #include "cli/tables_command.h"
 #include "platform/arguments.h"
 
@@ -28,6 +29,13 @@ const char* const usage =
     "        [--name-only]\n"
     "             ボルトのページのブロックを DXF ファイルにします (詳しくは block --help) /\n"
     "             writes the ボルト page's block as a DXF file (see block --help)\n"
+    "  block キー溝|止め輪溝 NAME=VALUE... [--direction ↓|↑|←|→] [--current-layer NAME]\n"
+    "        [--settings FILE] [-o FILE] [--name-only]\n"
+    "             キー溝・止め輪溝のページのブロックを DXF ファイルにします /\n"
+    "             writes the キー溝 or 止め輪溝 page's block as a DXF file\n"
+    "  reference キー溝|止め輪溝 NAME=VALUE... [--settings FILE]\n"
+    "             適応径と許容差の欄を出力します (詳しくは reference --help) /\n"
+    "             prints the applicable diameters and tolerances (see reference --help)\n"
     "  tables [NAME]\n"
     "             寸法一覧の表を出力します (詳しくは tables --help) /\n"
     "             prints the dimension list tables (see tables --help)\n"
@@ -80,6 +88,8 @@ int main(int argc, char** raw_argv) {
     }
     if (std::strcmp(argv[1], "block") == 0)
         return run_command(tessaly::run_block_command, argc, argv);
+    if (std::strcmp(argv[1], "reference") == 0)
+        return run_command(tessaly::run_reference_command, argc, argv);
     if (std::strcmp(argv[1], "tables") == 0)
         return run_command(tessaly::run_tables_command, argc, argv);
     std::fprintf(stderr, "tessaly-cli: 不明なコマンドです / unknown command: %s\n\n%s", argv[1],

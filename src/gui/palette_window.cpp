@@ -11,6 +11,7 @@
 #include "gui/form_controls.h"
 #include "gui/keyway_page_widget.h"
 #include "gui/layer_list_dialog.h"
+#include "gui/nominal_rules_dialog.h"
 #include "gui/page_control.h"
 #include "gui/palette_menu.h"
 #include "gui/palette_texts.h"
@@ -89,6 +90,10 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
     layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
     run_modal_ = [](QDialog& dialog) { return dialog.exec(); };
     load_settings();
+    // The keyway and ring pages select with the rules and fit class just read.
+    rules_dialog_ = new NominalRulesDialog(this);
+    keyway_page_->start();
+    ring_groove_page_->start();
     connect_session_end();
 }
 
@@ -101,8 +106,12 @@ void PaletteWindow::build_pages() {
     chamfer_page_ = new ChamferPageWidget(panels_->chamfer());
     bolt_page_ = new BoltPageWidget(table, fastener_tables_, panels_->bolt(), dialogs);
     finish_page_ = new FinishPageWidget(panels_->finish());
-    keyway_page_ = new KeywayPageWidget();
-    ring_groove_page_ = new RingGroovePageWidget();
+    keyway_page_ = new KeywayPageWidget(panels_->keyway(), nominal_rules_);
+    ring_groove_page_ = new RingGroovePageWidget(panels_->ring_groove(), nominal_rules_);
+    connect(keyway_page_, &KeywayPageWidget::rules_requested, this,
+            [this] { guarded([this] { open_rules_dialog(false); }); });
+    connect(ring_groove_page_, &RingGroovePageWidget::rules_requested, this,
+            [this] { guarded([this] { open_rules_dialog(true); }); });
     centre_line_page_ = new CentreLinePageWidget(panels_->screw_hole());
     xy_page_ = new XyPageWidget();
 

@@ -32,6 +32,7 @@ class DimensionListWindow;
 class FinishPageWidget;
 class KeywayPageWidget;
 class LayerListDialog;
+class NominalRulesDialog;
 class PageControl;
 class PalettePage;
 class PaletteMenu;
@@ -118,6 +119,8 @@ class PaletteWindow : public QMainWindow {
 
     /// TForm2, created with the palette and reused.
     LayerListDialog* layer_list_dialog() const { return layer_dialog_; }
+    /// TForm3 (呼び自動選択), created with the palette and reused.
+    NominalRulesDialog* rules_dialog() const { return rules_dialog_; }
     /// How the palette shows its modal dialogs (TForm2): the dialog's result. Tests answer
     /// the dialog here instead of a person.
     void set_modal_runner(std::function<int(QDialog&)> run) { run_modal_ = std::move(run); }
@@ -152,6 +155,9 @@ class PaletteWindow : public QMainWindow {
     void connect_session_end();
     /// menu_help_gasoClick: the layer list dialog, and on Ok its list into the nine combos.
     void open_layer_list();
+    /// Button201Click (also Button251's): the rules dialog on the key group or the ring kind's;
+    /// after Ok both pages select anew and the settings are saved.
+    void open_rules_dialog(bool from_ring_page);
     /// menu_help_trgtClick, then the settings are saved when a version was chosen.
     void choose_target_version();
     PalettePage* current_page() const;
@@ -185,6 +191,7 @@ class PaletteWindow : public QMainWindow {
     bool close_pending_ = false;
 
     LayerListDialog* layer_dialog_ = nullptr;
+    NominalRulesDialog* rules_dialog_ = nullptr;
     std::function<int(QDialog&)> run_modal_;
     ChamferLabelSettings chamfer_label_;
     NominalSelectRules nominal_rules_;

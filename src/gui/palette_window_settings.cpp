@@ -5,9 +5,12 @@
 #include "gui/capture_commands.h"
 #include "gui/chamfer_page_widget.h"
 #include "gui/form_controls.h"
+#include "gui/keyway_page_widget.h"
 #include "gui/layer_combos.h"
 #include "gui/layer_list_dialog.h"
+#include "gui/nominal_rules_dialog.h"
 #include "gui/palette_window.h"
+#include "gui/ring_groove_page_widget.h"
 #include "gui/screw_hole_page_widget.h"
 #include "gui/settings_panels.h"
 
@@ -216,6 +219,16 @@ void PaletteWindow::connect_session_end() {
 
 void PaletteWindow::choose_target_version() {
     if (capture_->choose_target_version()) save_settings();
+}
+
+void PaletteWindow::open_rules_dialog(bool from_ring_page) {
+    const std::string ring_kind = utf8(ring_groove_page_->kind()->currentText());
+    rules_dialog_->prepare(nominal_rules_, front_rule_group(from_ring_page, ring_kind));
+    if (run_modal_(*rules_dialog_) != QDialog::Accepted) return;
+    rules_dialog_->apply(nominal_rules_);
+    keyway_page_->diameter_changed();
+    ring_groove_page_->diameter_changed();
+    save_settings();
 }
 
 void PaletteWindow::open_layer_list() {

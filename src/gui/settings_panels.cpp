@@ -35,7 +35,12 @@ QGroupBox* panel(QWidget* client, const char* name, const char* caption) {
 
 QFont fixed_pitch_font(const QFont& base) {
     QFont font = base;
-    font.setFamily(QStringLiteral("ＭＳ ゴシック"));
+    // A Japanese fixed-pitch face in which a double-byte character is two cells wide, so the
+    // memos' lower deviations stand under the upper ones; IPA Gothic where MS Gothic is missing.
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
     return font;
 }
 

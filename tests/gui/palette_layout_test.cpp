@@ -88,11 +88,13 @@ TEST_F(PaletteLayout, ControlsStartWithTheFormsDefaults) {
         {"ComboBox201", "断面", true},
         {"CheckBox201", "off", true},
         {"Edit201", "8", true},
-        {"Edit202", "10", true},
+        {"Edit202", "10", false},     // the section view needs no length
+        {"ComboBox202", "2×2", true}, // chosen for 8 at the start
         {"ComboBox204", "実線", true},
         {"ComboBox251", "Ｃ型（穴）", true},
         {"Edit251", "10", true},
         {"ComboBox253", "実線", true},
+        {"ComboBox252", "10", true}, // chosen for 10 at the start
         {"CheckBox251", "on", true},
         {"ComboBox4", "直線", true},
         {"CheckBox8", "off", true},
