@@ -200,9 +200,9 @@ TEST(ChamferLabel, TwoPointCommandsForEveryQuadrant) {
             ASSERT_EQ(c.text_answers.size(), 4u);
             EXPECT_EQ(c.text_answers[0],
                       std::string(dash ? "-" : "") + (row.left ? "text " : "text j r "));
-            EXPECT_EQ(c.text_answers[1],
-                      format_real(10 + 9 * std::cos(ar) + std::cos(br)) + "," +
-                          format_real(20 + 9 * std::sin(ar) + std::sin(br)) + " ");
+            EXPECT_EQ(c.text_answers[1], format_real(10 + 9 * std::cos(ar) + std::cos(br)) + "," +
+                                             format_real(20 + 9 * std::sin(ar) + std::sin(br)) +
+                                             " ");
             EXPECT_EQ(c.text_answers[2], "3 ");
             EXPECT_EQ(c.text_answers[3], std::to_string(t) + " ");
             EXPECT_EQ(c.text, dash ? "C1\r" : "C1\r\r");
@@ -239,8 +239,8 @@ TEST(ChamferLabel, CornerBlockPointsAwayFromTheCorner) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.corner);
         const ChamferPage page;
-        const BlockPlan plan =
-            chamfer_corner_block(page, *chamfer_measures(page), row.corner, chamfer_layers("寸法", "0"));
+        const BlockPlan plan = chamfer_corner_block(page, *chamfer_measures(page), row.corner,
+                                                    chamfer_layers("寸法", "0"));
         EXPECT_EQ(plan.name, std::string("面取_") + row.alignment + "_寸法_C1");
         EXPECT_EQ(plan.angle, row.angle);
         EXPECT_EQ(plan.point, " mid");
@@ -354,13 +354,21 @@ TEST(XyData, CheckKeepsTheFirstRunOfPairs) {
 TEST(XyData, SourceEncodings) {
     EXPECT_EQ(decode_coordinate_text("\xEF\xBB\xBFX,Y\r\n1,2"),
               (std::vector<std::string>{"X,Y", "1,2"}));
-    EXPECT_EQ(decode_coordinate_text(std::string("\xFF\xFE" "1\0,\0" "2\0", 8)),
+    EXPECT_EQ(decode_coordinate_text(std::string("\xFF\xFE"
+                                                 "1\0,\0"
+                                                 "2\0",
+                                                 8)),
               (std::vector<std::string>{"1,2"}));
-    EXPECT_EQ(decode_coordinate_text(std::string("\xFE\xFF\0" "1\0,\0" "2", 8)),
+    EXPECT_EQ(decode_coordinate_text(std::string("\xFE\xFF\0"
+                                                 "1\0,\0"
+                                                 "2",
+                                                 8)),
               (std::vector<std::string>{"1,2"}));
     EXPECT_EQ(decode_coordinate_text("\x82\x77,\x82\x78\n1,2"), // ＸＹ in CP932
               (std::vector<std::string>{"Ｘ,Ｙ", "1,2"}));
-    EXPECT_FALSE(decode_coordinate_text(std::string("\xFF\xFE" "1", 3)));
+    EXPECT_FALSE(decode_coordinate_text(std::string("\xFF\xFE"
+                                                    "1",
+                                                    3)));
     EXPECT_FALSE(decode_coordinate_text("\xEF\xBB\xBF\xFF"));
 }
 

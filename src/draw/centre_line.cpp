@@ -75,8 +75,8 @@ std::optional<std::string> straight_direction(double x1, double y1, double x2, d
     return std::nullopt;
 }
 
-std::string draw_centre_line(HostLink& link, const CentreLinePage& page,
-                             std::string_view direction, const struct_dxf_layer& layers) {
+std::string draw_centre_line(HostLink& link, const CentreLinePage& page, std::string_view direction,
+                             const struct_dxf_layer& layers) {
     const bool cross = page.shape == shape_cross;
     std::string turned(direction);
     double length = 0;

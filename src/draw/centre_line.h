@@ -61,8 +61,8 @@ std::optional<std::string> straight_direction(double x1, double y1, double x2, d
 
 /// The generator: the length typed or measured from two picks, then the block. The oblique
 /// message is the result; a cancelled pick ends quietly.
-std::string draw_centre_line(HostLink& link, const CentreLinePage& page,
-                             std::string_view direction, const struct_dxf_layer& layers);
+std::string draw_centre_line(HostLink& link, const CentreLinePage& page, std::string_view direction,
+                             const struct_dxf_layer& layers);
 
 /// The page's part of a request.
 PageRequest centre_line_request(const CentreLinePage& page);

@@ -70,9 +70,9 @@ std::optional<ChamferMeasures> chamfer_measures(const ChamferPage& page) {
     if (!h) return std::nullopt;
     const ChamferLabelSettings& label = page.label;
     // A reference the settings never let through; a caller's own values get the same guard.
-    const double reference =
-        std::isfinite(label.reference_height) && label.reference_height > 0 ? label.reference_height
-                                                                            : 3.0;
+    const double reference = std::isfinite(label.reference_height) && label.reference_height > 0
+                                 ? label.reference_height
+                                 : 3.0;
     ChamferMeasures m;
     m.height = *h;
     m.scale = static_cast<float>(*h / reference);
@@ -124,8 +124,7 @@ ChamferCommands chamfer_by_points_commands(const ChamferPage& page, const Chamfe
         start + format_real(m.arrow) + "<" + format_real(a - half) + "  ",
     };
     const bool dash = types_dash_text(target_version);
-    commands.text_answers.push_back(std::string(dash ? "-" : "") +
-                                    (left ? "text " : "text j r "));
+    commands.text_answers.push_back(std::string(dash ? "-" : "") + (left ? "text " : "text j r "));
     const double px = x1 + m.leader * std::cos(radians(a)) + m.offset * std::cos(radians(b));
     const double py = y1 + m.leader * std::sin(radians(a)) + m.offset * std::sin(radians(b));
     commands.text_answers.push_back(format_real(px) + "," + format_real(py) + " ");
@@ -181,14 +180,14 @@ BlockPlan chamfer_corner_block(const ChamferPage& page, const ChamferMeasures& m
     return plan;
 }
 
-std::string draw_chamfer_at_corner(HostLink& link, const ChamferPage& page,
-                                   std::string_view corner, const struct_dxf_layer& layers) {
+std::string draw_chamfer_at_corner(HostLink& link, const ChamferPage& page, std::string_view corner,
+                                   const struct_dxf_layer& layers) {
     const std::optional<ChamferMeasures> m = chamfer_measures(page);
     if (!m) return std::string(height_message);
     // The text command names the current style as it starts; Esc ends it at once.
     link.send_command("text \x1b");
-    const std::string style = text_style_of_history(link.read_command_history().value_or(
-        std::vector<std::string>{}));
+    const std::string style =
+        text_style_of_history(link.read_command_history().value_or(std::vector<std::string>{}));
     const BlockPlan plan = chamfer_corner_block(page, *m, corner, layers);
     const InsertResult result =
         link.insert_dxf_block(plan.name, plan.entities, plan.angle, plan.explode, plan.point);

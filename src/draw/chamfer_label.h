@@ -19,10 +19,10 @@ namespace tessaly {
 
 /// The page's controls, its settings panel and the label's values from the settings file.
 struct ChamferPage {
-    std::string text = "C1";        ///< Edit3 テキスト
-    std::string text_height = "3";  ///< Edit103 文字高さ
-    std::string layer = "現在層";   ///< ComboBox106 画層
-    ChamferLabelSettings label;     ///< section 面取寸法 of the settings file
+    std::string text = "C1";       ///< Edit3 テキスト
+    std::string text_height = "3"; ///< Edit103 文字高さ
+    std::string layer = "現在層";  ///< ComboBox106 画層
+    ChamferLabelSettings label;    ///< section 面取寸法 of the settings file
 };
 
 /// The page's controls, in the order a person meets them.
@@ -33,8 +33,7 @@ inline constexpr std::array<PageControlName, 3> chamfer_controls = {{
 }};
 
 /// The four corner buttons' captions.
-inline constexpr std::array<std::string_view, 4> chamfer_corners = {"左上", "右上", "左下",
-                                                                     "右下"};
+inline constexpr std::array<std::string_view, 4> chamfer_corners = {"左上", "右上", "左下", "右下"};
 
 /// The control a name or label stands for; nothing for a name the page lacks.
 std::optional<std::string_view> chamfer_control(std::string_view name_or_label);
@@ -44,12 +43,12 @@ std::optional<std::string> set_chamfer_control(ChamferPage& page, std::string_vi
 
 /// What both label variants derive from the page.
 struct ChamferMeasures {
-    double height = 0;   ///< h, the text height
-    float scale = 1;     ///< h / reference height, held in single precision
-    int bytes = 0;       ///< n, the text's length in CP932 bytes
-    int leader = 0;      ///< L, the leader length, truncated towards zero
-    double arrow = 0;    ///< arrow length x scale
-    double offset = 0;   ///< base offset x scale
+    double height = 0; ///< h, the text height
+    float scale = 1;   ///< h / reference height, held in single precision
+    int bytes = 0;     ///< n, the text's length in CP932 bytes
+    int leader = 0;    ///< L, the leader length, truncated towards zero
+    double arrow = 0;  ///< arrow length x scale
+    double offset = 0; ///< base offset x scale
 };
 
 /// The measures of the page, or nothing when the height is no number or the leader length does
@@ -89,8 +88,8 @@ BlockPlan chamfer_corner_block(const ChamferPage& page, const ChamferMeasures& m
 
 /// The corner label: the host's text style read, the block inserted, its text given the style.
 /// The insertion's refusal is the result.
-std::string draw_chamfer_at_corner(HostLink& link, const ChamferPage& page,
-                                   std::string_view corner, const struct_dxf_layer& layers);
+std::string draw_chamfer_at_corner(HostLink& link, const ChamferPage& page, std::string_view corner,
+                                   const struct_dxf_layer& layers);
 
 /// The page's part of a request: checks, layer record, and for "↓" the label layer made current
 /// around the two picks and the two-point label, for a corner button the corner label.

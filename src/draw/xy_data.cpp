@@ -251,8 +251,7 @@ BlockPlan xy_data_block(const XyPage& page, const std::vector<std::string>& line
     if (segments && page.closed && n > 0)
         plan.entities += dxf_line(layers, pen_thick, x[n - 1], y[n - 1], x[0], y[0]);
     if (page.kind == "ポリライン")
-        plan.entities +=
-            dxf_polyline(layers, pen_thick, static_cast<int>(n), x, y, page.closed);
+        plan.entities += dxf_polyline(layers, pen_thick, static_cast<int>(n), x, y, page.closed);
     plan.name = "ＸＹ座標" + std::string(time_stamp);
     plan.angle = angle_of_direction(direction);
     plan.explode = true;

@@ -212,8 +212,8 @@ class ChangeCommand final : public Command {
                        [this](const std::string& answer) {
                            if (!answer.empty()) {
                                if (!known_style(answer)) {
-                                   ctx_->print(w().fill("文字スタイル {} が見つかりません。",
-                                                        {answer}));
+                                   ctx_->print(
+                                       w().fill("文字スタイル {} が見つかりません。", {answer}));
                                    return ask_style();
                                }
                                text().style = answer;
