@@ -29,8 +29,8 @@ using sim::EntityKind;
 struct Bench {
     explicit Bench(std::string version = "LT 2000") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tessaly-pages-") + info->test_suite_name() + "-" +
-                           info->name();
+        std::string name =
+            std::string("tessaly-pages-") + info->test_suite_name() + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
         folder = fs::temp_directory_path() / name;
         fs::remove_all(folder);
@@ -46,11 +46,10 @@ struct Bench {
     Bench& operator=(const Bench&) = delete;
 
     DrawOutcome run(std::string_view caption, const PageRequest& page) {
-        DrawDispatcher dispatcher(
-            link, recording,
-            {{}, [this](const PageMessage& m) { messages.push_back(m); }, [this] {
-                 return link.capture();
-             }});
+        DrawDispatcher dispatcher(link, recording,
+                                  {{},
+                                   [this](const PageMessage& m) { messages.push_back(m); },
+                                   [this] { return link.capture(); }});
         return dispatcher.run(caption, page);
     }
 
@@ -379,9 +378,7 @@ TEST(XyRequest, ChecksWritesDrawsAndHandsTheCleanedLinesOn) {
     EXPECT_FALSE(fs::exists(file));
 
     // A coordinate file that cannot be written stops the request before the host.
-    env.read_source = [](std::string&) {
-        return std::optional<std::vector<std::string>>({"1,2"});
-    };
+    env.read_source = [](std::string&) { return std::optional<std::vector<std::string>>({"1,2"}); };
     env.coordinate_file = b.folder / "no such folder" / "tessaly.csv";
     EXPECT_EQ(b.run("作図", xy_request(page, env)), DrawOutcome::check_failed);
     EXPECT_TRUE(b.recording.delivered().empty());
