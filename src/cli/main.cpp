@@ -1,5 +1,6 @@
 // tessaly-cli: the palette's generators and text tools without a window, for any CAD.
 #include "cli/block_command.h"
+#include "cli/draw_command.h"
 #include "cli/tables_command.h"
 #include "platform/arguments.h"
 
@@ -28,6 +29,10 @@ const char* const usage =
     "        [--name-only]\n"
     "             ボルトのページのブロックを DXF ファイルにします (詳しくは block --help) /\n"
     "             writes the ボルト page's block as a DXF file (see block --help)\n"
+    "  draw PAGE NAME=VALUE... [--direction D] [--version V] [--pick X,Y|cancel]...\n"
+    "        [--typed] [-o OUT.dxf] ...\n"
+    "             ページの作図要求を内蔵の代替ホストで実行します (詳しくは draw --help) /\n"
+    "             runs a page's whole draw request against the built-in substitute host\n"
     "  tables [NAME]\n"
     "             寸法一覧の表を出力します (詳しくは tables --help) /\n"
     "             prints the dimension list tables (see tables --help)\n"
@@ -80,6 +85,8 @@ int main(int argc, char** raw_argv) {
     }
     if (std::strcmp(argv[1], "block") == 0)
         return run_command(tessaly::run_block_command, argc, argv);
+    if (std::strcmp(argv[1], "draw") == 0)
+        return run_command(tessaly::run_draw_command, argc, argv);
     if (std::strcmp(argv[1], "tables") == 0)
         return run_command(tessaly::run_tables_command, argc, argv);
     std::fprintf(stderr, "tessaly-cli: 不明なコマンドです / unknown command: %s\n\n%s", argv[1],

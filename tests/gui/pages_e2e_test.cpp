@@ -154,7 +154,10 @@ TEST_F(PagesEndToEnd, XyDataFromTheClipboardAndFromAFile) {
     const fs::path data = fs::temp_directory_path() / "tessaly-pages-e2e-xy.txt";
     {
         std::ofstream out(data, std::ios::binary);
-        const std::string bytes("\xFF\xFE" "1\0,\0" "2\0", 8);
+        const std::string bytes("\xFF\xFE"
+                                "1\0,\0"
+                                "2\0",
+                                8);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     choose(control<QComboBox>("ComboBox10"), "ファイル");
