@@ -97,14 +97,43 @@ std::optional<std::string> prepare_bolt(const PageArgs& args, PreparedPage& out)
     return std::nullopt;
 }
 
-std::optional<std::string> prepare_finish(const PageArgs& args, PreparedPage& out) {
-    FinishMarkPage page;
+} // namespace
+
+std::optional<std::string> setup_finish_page(const PageArgs& args, FinishMarkPage& page) {
     page.size = args.settings.finish_size;
     page.layer = args.settings.finish_layer;
-    if (auto error = set_all(args, finish_mark_control, [&](auto name, auto value) {
-            return set_finish_mark_control(page, name, value);
-        }))
-        return error;
+    return set_all(args, finish_mark_control, [&](auto name, auto value) {
+        return set_finish_mark_control(page, name, value);
+    });
+}
+
+std::optional<std::string> setup_chamfer_page(const PageArgs& args, ChamferPage& page) {
+    page.text = args.settings.chamfer_text;
+    page.text_height = args.settings.chamfer_text_height;
+    page.layer = args.settings.chamfer_layer;
+    page.label = args.settings.chamfer_label;
+    return set_all(args, chamfer_control,
+                   [&](auto name, auto value) { return set_chamfer_control(page, name, value); });
+}
+
+std::optional<std::string> setup_centre_line_page(const PageArgs& args, CentreLinePage& page) {
+    page.overhang = args.settings.centre_overhang;
+    page.centre_layer = args.settings.screw_centre_layer;
+    return set_all(args, centre_line_control, [&](auto name, auto value) {
+        return set_centre_line_control(page, name, value);
+    });
+}
+
+std::optional<std::string> setup_xy_page(const PageArgs& args, XyPage& page) {
+    return set_all(args, xy_control,
+                   [&](auto name, auto value) { return set_xy_control(page, name, value); });
+}
+
+namespace {
+
+std::optional<std::string> prepare_finish(const PageArgs& args, PreparedPage& out) {
+    FinishMarkPage page;
+    if (auto error = setup_finish_page(args, page)) return error;
     out.buttons = arrow_buttons;
     out.request = finish_mark_request(page);
     return std::nullopt;
@@ -112,14 +141,7 @@ std::optional<std::string> prepare_finish(const PageArgs& args, PreparedPage& ou
 
 std::optional<std::string> prepare_chamfer(const PageArgs& args, PreparedPage& out) {
     ChamferPage page;
-    page.text = args.settings.chamfer_text;
-    page.text_height = args.settings.chamfer_text_height;
-    page.layer = args.settings.chamfer_layer;
-    page.label = args.settings.chamfer_label;
-    if (auto error = set_all(args, chamfer_control, [&](auto name, auto value) {
-            return set_chamfer_control(page, name, value);
-        }))
-        return error;
+    if (auto error = setup_chamfer_page(args, page)) return error;
     out.buttons = {"作図", "↓"};
     for (const std::string_view corner : chamfer_corners)
         out.buttons.emplace_back(corner);
@@ -129,12 +151,7 @@ std::optional<std::string> prepare_chamfer(const PageArgs& args, PreparedPage& o
 
 std::optional<std::string> prepare_centre_line(const PageArgs& args, PreparedPage& out) {
     CentreLinePage page;
-    page.overhang = args.settings.centre_overhang;
-    page.centre_layer = args.settings.screw_centre_layer;
-    if (auto error = set_all(args, centre_line_control, [&](auto name, auto value) {
-            return set_centre_line_control(page, name, value);
-        }))
-        return error;
+    if (auto error = setup_centre_line_page(args, page)) return error;
     out.buttons = centre_line_arrow_mode(page) ? arrow_buttons : plan_buttons;
     out.request = centre_line_request(page);
     return std::nullopt;
@@ -142,10 +159,7 @@ std::optional<std::string> prepare_centre_line(const PageArgs& args, PreparedPag
 
 std::optional<std::string> prepare_xy(const PageArgs& args, PreparedPage& out) {
     XyPage page;
-    if (auto error = set_all(args, xy_control, [&](auto name, auto value) {
-            return set_xy_control(page, name, value);
-        }))
-        return error;
+    if (auto error = setup_xy_page(args, page)) return error;
     if (!args.data_file)
         return "ＸＹ座標 には --data FILE が要ります / the ＸＹ座標 page needs --data FILE";
     XyEnvironment env;
@@ -210,8 +224,8 @@ std::optional<std::string> load_cli_settings(const std::string& file, PaletteSet
     if (load.status == ProfileStatus::missing)
         return "--settings のファイルがありません / no such settings file: " + file;
     if (load.status == ProfileStatus::unreadable)
-        return "--settings のファイルを読めません / cannot read the settings file: " + file +
-               " (" + load.error + ")";
+        return "--settings のファイルを読めません / cannot read the settings file: " + file + " (" +
+               load.error + ")";
     // The palette's place does not matter here.
     settings = load_palette_settings(load.document, WorkArea{0, 0, 1000, 1000}, 100, 100,
                                      builtin_screw_hole_table());

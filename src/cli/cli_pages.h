@@ -3,8 +3,12 @@
 // request. One registration per page in cli_pages().
 #pragma once
 
+#include "draw/centre_line.h"
+#include "draw/chamfer_label.h"
 #include "draw/draw_request.h"
+#include "draw/finish_mark.h"
 #include "draw/page_controls.h"
+#include "draw/xy_data.h"
 #include "settings/palette_settings.h"
 
 #include <filesystem>
@@ -25,8 +29,8 @@ struct PageAssignment {
 
 /// What the command line gives a page.
 struct PageArgs {
-    std::vector<PageAssignment> values; ///< in the order given
-    PaletteSettings settings;           ///< from --settings, else the built-in defaults
+    std::vector<PageAssignment> values;   ///< in the order given
+    PaletteSettings settings;             ///< from --settings, else the built-in defaults
     std::optional<std::string> data_file; ///< --data: the clipboard's text or the chosen file
     /// Where the XY page keeps its coordinate file between its check and its generator.
     std::filesystem::path coordinate_file;
@@ -52,10 +56,16 @@ std::span<const CliPage> cli_pages();
 /// The page of that caption, or nothing.
 const CliPage* find_cli_page(std::string_view name);
 
+/// The pages' values: the settings' values, then the NAME=VALUE words as a person sets them;
+/// the error text for a bad name or value.
+std::optional<std::string> setup_finish_page(const PageArgs& args, FinishMarkPage& page);
+std::optional<std::string> setup_chamfer_page(const PageArgs& args, ChamferPage& page);
+std::optional<std::string> setup_centre_line_page(const PageArgs& args, CentreLinePage& page);
+std::optional<std::string> setup_xy_page(const PageArgs& args, XyPage& page);
+
 /// The lines of --data FILE, decoded as the XY page decodes a chosen file; the error text
 /// otherwise.
-std::optional<std::string> read_data_file(const std::string& file,
-                                          std::vector<std::string>& lines);
+std::optional<std::string> read_data_file(const std::string& file, std::vector<std::string>& lines);
 
 /// The page values of a settings file read as the palette reads its own; the error text when
 /// it cannot be read.

@@ -60,8 +60,10 @@ std::optional<sim::Point> parse_pick(std::string_view text, bool& ok) {
     ok = true;
     if (text == "cancel") return std::nullopt;
     const std::size_t comma = text.find(',');
-    const auto x = comma == std::string_view::npos ? std::nullopt : parse_real(text.substr(0, comma));
-    const auto y = comma == std::string_view::npos ? std::nullopt : parse_real(text.substr(comma + 1));
+    const auto x =
+        comma == std::string_view::npos ? std::nullopt : parse_real(text.substr(0, comma));
+    const auto y =
+        comma == std::string_view::npos ? std::nullopt : parse_real(text.substr(comma + 1));
     if (!x || !y) {
         ok = false;
         return std::nullopt;
@@ -227,8 +229,8 @@ CliOutcome run_draw_command(const std::vector<std::string_view>& args) {
                 bool ok = false;
                 options.picks.push_back(parse_pick(*pick, ok));
                 if (!ok)
-                    error = "--pick は X,Y か cancel です / --pick takes X,Y or cancel: \"" + *pick +
-                            "\"";
+                    error = "--pick は X,Y か cancel です / --pick takes X,Y or cancel: \"" +
+                            *pick + "\"";
             }
         } else if (arg == "--typed") {
             options.typed = true;
@@ -310,8 +312,9 @@ CliOutcome run_draw_command(const std::vector<std::string_view>& args) {
         if (answering || !host.waiting_for_point()) return;
         answering = true;
         if (picks.empty()) {
-            notes += "tessaly-cli: ホストが点を求めましたが --pick が残っていないので Esc を送りました"
-                     " / the host asked for a point and no --pick was left: it got Esc\n";
+            notes +=
+                "tessaly-cli: ホストが点を求めましたが --pick が残っていないので Esc を送りました"
+                " / the host asked for a point and no --pick was left: it got Esc\n";
             host.cancel_pick();
         } else {
             const std::optional<sim::Point> next = picks.front();
@@ -371,8 +374,8 @@ CliOutcome run_draw_command(const std::vector<std::string_view>& args) {
                                    std::filesystem::path(std::u8string(out.begin(), out.end())),
                                    &error)) {
             result.exit_code = 1;
-            result.err += "tessaly-cli: 図面を保存できません / cannot save the drawing: " + error +
-                          "\n";
+            result.err +=
+                "tessaly-cli: 図面を保存できません / cannot save the drawing: " + error + "\n";
         }
     }
     return result;
