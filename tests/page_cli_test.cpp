@@ -29,7 +29,9 @@ class PageCli : public cli_runner::CliTest<> {
 #endif
     }
 
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string path(const std::string& name) const {
+        return (folder_ / name).string();
+    }
 };
 
 // The model-space entities of a DXF file (CP932, CR LF): the names after group 0 in the
@@ -82,7 +84,8 @@ TEST_F(PageCli, BlocksOfTheFourPagesPassEzdxfsAudit) {
         {"finish_wave", {"仕上", "～=1", "--direction", "←"}, 2},
         {"finish_four", {"仕上", "個数=4", "画層=仕上", "--direction", "↑"}, 1},
         {"chamfer_corner", {"面取寸法", "テキスト=Ｃ１", "画層=寸法", "--direction", "右下"}, 4},
-        {"chamfer_settings", {"面取寸法", "--settings", path("settings.ini"), "--direction", "左上"},
+        {"chamfer_settings",
+         {"面取寸法", "--settings", path("settings.ini"), "--direction", "左上"},
          4},
         {"centre_straight", {"中心線", "長さ=40", "--direction", "→"}, 1},
         {"centre_cross", {"中心線", "種類=十字", "長さ=10", "中心線画層=中心"}, 2},
@@ -126,18 +129,28 @@ TEST_F(PageCli, BlockNamesMessagesAndBadArguments) {
          {"面取寸法", "テキスト=C1/2", "--direction", "右上", "--name-only"},
          0,
          "面取_右_0_C1/2\n"},
-        {"CentreName", {"中心線", "長さ=40", "中心線画層=CENTER-L", "--name-only"}, 0,
+        {"CentreName",
+         {"中心線", "長さ=40", "中心線画層=CENTER-L", "--name-only"},
+         0,
          "cntrline_CENTER-L_40_2\n"},
-        {"FinishSizeMissing", {"仕上", "サイズ=", "--direction", "↓"}, 1,
+        {"FinishSizeMissing",
+         {"仕上", "サイズ=", "--direction", "↓"},
+         1,
          "サイズを入力して下さい。"},
-        {"ChamferNoText", {"面取寸法", "テキスト=", "--direction", "左下"}, 1,
+        {"ChamferNoText",
+         {"面取寸法", "テキスト=", "--direction", "左下"},
+         1,
          "テキストを入力して下さい。"},
         {"ChamferTwoPoints", {"面取寸法"}, 2, "--direction"},
         {"CentrePicked", {"中心線", "長さ指定=0"}, 2, "draw"},
         {"XyWithoutData", {"ＸＹ座標"}, 2, "--data"},
-        {"XyEmptyData", {"ＸＹ座標", "--data", path("empty.txt")}, 1,
+        {"XyEmptyData",
+         {"ＸＹ座標", "--data", path("empty.txt")},
+         1,
          "データに区切り（タブorカンマorスペース）がありません。"},
-        {"SettingsMissing", {"面取寸法", "--settings", path("none.ini"), "--direction", "左上"}, 2,
+        {"SettingsMissing",
+         {"面取寸法", "--settings", path("none.ini"), "--direction", "左上"},
+         2,
          "settings"},
     };
     for (const Row& row : rows) {
@@ -154,7 +167,8 @@ TEST_F(PageCli, BlockNamesMessagesAndBadArguments) {
 TEST_F(PageCli, DrawRunsEveryPagesRequestAndSavesADrawingEzdxfReads) {
     if (const auto why = ezdxf_audit::unavailable()) GTEST_SKIP() << *why;
     write_bytes(folder_ / "in.dxf", drawing_dxf);
-    write_bytes(folder_ / "data.txt", "\xEF\xBB\xBF" "1,2\r\n3,4\r\n");
+    write_bytes(folder_ / "data.txt", "\xEF\xBB\xBF"
+                                      "1,2\r\n3,4\r\n");
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -198,20 +212,20 @@ TEST_F(PageCli, DrawTypesTheTwoPointLabelExactly) {
     for (const char* version : {"LT 2000", "LT 2006"}) {
         SCOPED_TRACE(version);
         const CliRun run = this->run({"draw", "面取寸法", "画層=0", "--current-layer", "外形",
-                                      "--version", version, "--drawing", path("in.dxf"),
-                                      "--pick", "9,18", "--pick", "0,0", "--typed"});
+                                      "--version", version, "--drawing", path("in.dxf"), "--pick",
+                                      "9,18", "--pick", "0,0", "--typed"});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const bool dash = std::string(version) == "LT 2006";
         // P2 below and to the left: leader at 225 degrees, the text left-aligned.
-        const std::string expected_tail =
-            "line 10,20 @9<225  \n"
-            "line 10,20 @3<240  \n"
-            "line 10,20 @3<210  \n" +
-            std::string(dash ? "-text \n" : "text \n") +
-            "2.92893218813452,14.3431457505076 \n"
-            "3 \n"
-            "45 \n" +
-            std::string(dash ? "C1\\r\n" : "C1\\r\\r\n") + "-layer s 外形\\r\n\\r\n";
+        const std::string expected_tail = "line 10,20 @9<225  \n"
+                                          "line 10,20 @3<240  \n"
+                                          "line 10,20 @3<210  \n" +
+                                          std::string(dash ? "-text \n" : "text \n") +
+                                          "2.92893218813452,14.3431457505076 \n"
+                                          "3 \n"
+                                          "45 \n" +
+                                          std::string(dash ? "C1\\r\n" : "C1\\r\\r\n") +
+                                          "-layer s 外形\\r\n\\r\n";
         ASSERT_GE(run.out.size(), expected_tail.size());
         EXPECT_EQ(run.out.substr(run.out.size() - expected_tail.size()), expected_tail);
         EXPECT_TRUE(run.out.starts_with("-layer  \ncopyhist \n-layer s 0\\r\n")) << run.out;
@@ -228,9 +242,13 @@ TEST_F(PageCli, DrawExitCodesNotesAndBadArguments) {
     const Row rows[] = {
         {"PicksRunOut", {"中心線", "--pick", "0,0"}, 0, "--pick"},
         {"CancelledPick", {"中心線", "--pick", "cancel"}, 0, ""},
-        {"Oblique", {"中心線", "--pick", "0,0", "--pick", "30,10"}, 1,
+        {"Oblique",
+         {"中心線", "--pick", "0,0", "--pick", "30,10"},
+         1,
          "斜めの中心線は描けません。"},
-        {"Lt2014TwoPoints", {"面取寸法", "--version", "LT 2014"}, 1,
+        {"Lt2014TwoPoints",
+         {"面取寸法", "--version", "LT 2014"},
+         1,
          "対象バージョンが LT 2014 では左上、右上、左下、右下ボタンを押して下さい。"},
         {"UnknownPage", {"キー"}, 2, "unknown page"},
         {"BadPick", {"仕上", "--pick", "1;2"}, 2, "--pick"},
@@ -254,8 +272,8 @@ TEST_F(PageCli, DrawExitCodesNotesAndBadArguments) {
 }
 
 TEST_F(PageCli, TypedListingEscapes) {
-    const CliRun run = this->run({"draw", "仕上", "--direction", "↓", "--pick", "cancel",
-                                  "--typed"});
+    const CliRun run =
+        this->run({"draw", "仕上", "--direction", "↓", "--pick", "cancel", "--typed"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("\\r s 1 r 180\\r\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\r'), std::string::npos);
