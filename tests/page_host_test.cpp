@@ -246,6 +246,26 @@ TEST(ChamferCorner, TextTakesTheHostsCurrentStyle) {
     }
 }
 
+TEST(ChamferCorner, TextAndLayerAFileNameCannotHoldStayOutOfThePath) {
+    Bench b;
+    b.host->drawing().add_layer({"寸法:A"});
+    b.host->drawing().add_entity(line({0, 0}, {20, 0}));
+    b.host->queue_pick({10, 0});
+    ChamferPage page;
+    page.text = "C1/2*";
+    page.layer = "寸法:A";
+    ASSERT_EQ(b.run("右上", chamfer_request(page)), DrawOutcome::done);
+    const std::vector<std::string> inserts = b.typed_from("-insert ");
+    ASSERT_FALSE(inserts.empty());
+    const std::string& insert = inserts.front();
+    EXPECT_NE(insert.find("面取_右_寸法_A_C1_2_.dxf"), std::string::npos) << insert;
+    const auto drawn = b.drawn_since(1);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[3].text, "C1/2*");
+    EXPECT_EQ(drawn[3].layer, "寸法:A");
+    EXPECT_TRUE(fs::is_empty(b.folder));
+}
+
 TEST(ChamferCorner, CancelledInsertionTypesNoChange) {
     Bench b;
     b.host->queue_cancel();

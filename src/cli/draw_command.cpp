@@ -26,6 +26,8 @@
 namespace tessaly {
 namespace {
 
+constexpr std::uint32_t kStillLimitMs = 60000;
+
 constexpr std::string_view versions[] = {"LT 2000", "LT 2006", "LT 2014", "2002", "2006"};
 
 struct DrawOptions {
@@ -305,10 +307,26 @@ CliOutcome run_draw_command(const std::vector<std::string_view>& args) {
     host.drawing().add_layer({current_layer});
     host.drawing().set_current_layer(current_layer);
 
+    HostLink link(recording);
     std::string notes;
     std::deque<std::optional<sim::Point>> picks(options.picks.begin(), options.picks.end());
     bool answering = false;
+    // Nobody watches this host: a request that leaves it waiting for something no script
+    // answers is stopped once its console has stood still for a minute of desktop time.
+    std::uint64_t revision = host.console_revision();
+    std::uint32_t still_since = desktop.tick_count();
+    bool stopped = false;
     desktop.set_event_pump([&] {
+        if (host.console_revision() != revision) {
+            revision = host.console_revision();
+            still_since = desktop.tick_count();
+        } else if (!stopped && host.prompt() != host.idle_prompt() &&
+                   desktop.tick_count() - still_since > kStillLimitMs) {
+            stopped = true;
+            notes += "tessaly-cli: ホストが応答しないので要求を止めました / the host stopped "
+                     "answering: the request was stopped\n";
+            link.request_abort();
+        }
         if (answering || !host.waiting_for_point()) return;
         answering = true;
         if (picks.empty()) {
@@ -327,7 +345,6 @@ CliOutcome run_draw_command(const std::vector<std::string_view>& args) {
         answering = false;
     });
 
-    HostLink link(recording);
     link.apply_target_version(version);
     link.set_lt2014_delays(page_args.settings.lt2014_command_delay_ms,
                            page_args.settings.lt2014_confirm_delay_ms);
