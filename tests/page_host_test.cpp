@@ -144,6 +144,19 @@ TEST(ChamferTwoPoints, TypesTheLabelOnItsLayerAndGivesTheUsersLayerBack) {
             EXPECT_LT(at(dash ? "C1\r" : "C1\r\r"), at("-layer s 0\r"));
             EXPECT_LT(at("-layer s 0\r"), static_cast<std::ptrdiff_t>(typed.size()));
 
+            // Exactly the label's texts, one after the other, none between.
+            const ChamferCommands c = chamfer_by_points_commands(
+                page, *chamfer_measures(page), version, 10, 20, q.second.x, q.second.y);
+            std::vector<std::string> label = c.lines;
+            label.insert(label.end(), c.text_answers.begin(), c.text_answers.end());
+            label.push_back(c.text);
+            const std::vector<std::string> sent = b.typed_from("line ");
+            ASSERT_GE(sent.size(), label.size());
+            EXPECT_EQ(std::vector<std::string>(
+                          sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(label.size())),
+                      label);
+            EXPECT_EQ(label[3], text_command);
+
             const auto drawn = b.drawn_since(1);
             ASSERT_EQ(drawn.size(), 4u);
             const double ar = q.a / 180.0 * std::acos(-1.0);
