@@ -178,15 +178,16 @@ std::optional<std::string> prepare_xy(const PageArgs& args, PreparedPage& out) {
     return std::nullopt;
 }
 
-const std::array<CliPage, 6>& pages() {
-    static const std::array<CliPage, 6> list = {{
+// One line per page, in the palette's tab order.
+const std::vector<CliPage>& pages() {
+    static const std::vector<CliPage> list = {
         {"ねじ穴", screw_hole_controls, prepare_screw_hole},
         {"ボルト", bolt_controls, prepare_bolt},
         {"面取寸法", chamfer_controls, prepare_chamfer},
         {"仕上", finish_mark_controls, prepare_finish},
         {"中心線", centre_line_controls, prepare_centre_line},
         {"ＸＹ座標", xy_controls, prepare_xy},
-    }};
+    };
     return list;
 }
 
