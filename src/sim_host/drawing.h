@@ -34,9 +34,10 @@ struct Entity {
     double rotation = 0; // text and insert, degrees
     std::string text;    // text content
     bool right_aligned = false;
-    std::string block;              // insert: the block's name
-    double scale = 1;               // insert
-    std::string style = "Standard"; // text: the text style
+    std::string block; // insert: the block's name
+    double scale = 1;  // insert
+    // text: the text style
+    std::string style = "Standard";
 };
 
 struct Layer {
