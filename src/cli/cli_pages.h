@@ -59,8 +59,11 @@ const CliPage* find_cli_page(std::string_view name);
 /// The pages' values: the settings' values, then the NAME=VALUE words as a person sets them;
 /// the error text for a bad name or value.
 std::optional<std::string> setup_finish_page(const PageArgs& args, FinishMarkPage& page);
+/// 面取寸法: also the label's values of the settings (section 面取寸法).
 std::optional<std::string> setup_chamfer_page(const PageArgs& args, ChamferPage& page);
+/// 中心線: ＋α and the centre-line layer are the screw-hole panel's.
 std::optional<std::string> setup_centre_line_page(const PageArgs& args, CentreLinePage& page);
+/// ＸＹ座標: its controls only.
 std::optional<std::string> setup_xy_page(const PageArgs& args, XyPage& page);
 
 /// The lines of --data FILE, decoded as the XY page decodes a chosen file; the error text

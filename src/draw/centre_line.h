@@ -39,6 +39,7 @@ inline constexpr std::array<PageControlName, 5> centre_line_controls = {{
 /// The message of a straight line between two picks that are neither level nor plumb.
 inline constexpr std::string_view oblique_centre_line_message = "斜めの中心線は描けません。";
 
+/// The control a name or label stands for; nothing for a name the page lacks.
 std::optional<std::string_view> centre_line_control(std::string_view name_or_label);
 /// Sets one control as a person would; the error text, leaving the page unchanged.
 std::optional<std::string> set_centre_line_control(CentreLinePage& page, std::string_view name,

@@ -38,6 +38,7 @@ inline constexpr std::array<PageControlName, 4> xy_controls = {{
     {"CheckBox10", "座標"},
 }};
 
+/// The control a name or label stands for; nothing for a name the page lacks.
 std::optional<std::string_view> xy_control(std::string_view name_or_label);
 /// Sets one control as a person would; the error text, leaving the page unchanged.
 std::optional<std::string> set_xy_control(XyPage& page, std::string_view name,
