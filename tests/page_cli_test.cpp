@@ -118,7 +118,19 @@ TEST_F(PageCli, BlockNamesMessagesAndBadArguments) {
         const char* out_or_err; // standard output for 0, standard error otherwise (a part)
     };
     write_bytes(folder_ / "empty.txt", "");
+    write_bytes(folder_ / "settings.ini",
+                cp932::from_utf8("[ねじ穴]\r\n中心線画層=CL\r\n中心線+α=4\r\n").value());
+    const std::string settings = path("settings.ini");
     const Row rows[] = {
+        {"SettingsGiveThePalettesValues",
+         {"中心線", "長さ=40", "--settings", settings, "--name-only"},
+         0,
+         "cntrline_CL_40_4\n"},
+        {"SettingsOfTheScrewHolePage",
+         {"ねじ穴", "中心線=1", "--settings", settings, "--name-only"},
+         0,
+         "CL"},
+
         {"FinishName", {"仕上", "個数=2", "--direction", "↓", "--name-only"}, 0, "三角2\n"},
         {"ChamferName",
          {"面取寸法", "画層=現在層", "--current-layer", "寸法", "--direction", "右上",

@@ -129,8 +129,14 @@ std::optional<std::string> host_current_layer(const BlockOptions& options, std::
 
 // The ねじ穴 page: the values set as a person would, the page logic, the checks, the generator.
 CliOutcome run_screw_hole(const BlockOptions& options, const std::vector<Assignment>& values) {
-    const ScrewHoleTable table = builtin_screw_hole_table();
+    PaletteSettings settings;
+    if (options.settings) {
+        if (auto error = load_cli_settings(*options.settings, settings))
+            return bad_arguments(*error);
+    }
+    const ScrewHoleTable table = settings.screw_holes;
     ScrewHolePage page;
+    apply_screw_hole_settings(settings, page);
     std::vector<std::string_view> seen;
     for (const Assignment& assignment : values) {
         if (auto error = repeated(seen, screw_hole_control(assignment.name)))
@@ -157,9 +163,15 @@ CliOutcome run_screw_hole(const BlockOptions& options, const std::vector<Assignm
 
 // The ボルト page: the values set as a person would, the page logic, the checks, the generator.
 CliOutcome run_bolt(const BlockOptions& options, const std::vector<Assignment>& values) {
-    const ScrewHoleTable holes = builtin_screw_hole_table();
+    PaletteSettings settings;
+    if (options.settings) {
+        if (auto error = load_cli_settings(*options.settings, settings))
+            return bad_arguments(*error);
+    }
+    const ScrewHoleTable holes = settings.screw_holes;
     const FastenerTables tables = build_fastener_tables();
     BoltPage page;
+    apply_bolt_settings(settings, page);
     std::vector<std::string_view> seen;
     std::optional<std::string> typed_length;
     for (const Assignment& assignment : values) {

@@ -35,15 +35,8 @@ std::optional<std::string> set_all(const PageArgs& args, Find find, Set set) {
 
 std::optional<std::string> prepare_screw_hole(const PageArgs& args, PreparedPage& out) {
     const ScrewHoleTable table = args.settings.screw_holes;
-    const PaletteSettings& s = args.settings;
     ScrewHolePage page;
-    page.depth = s.depth;
-    page.extra = s.extra_drill;
-    page.thick_layer = s.screw_thick_layer;
-    page.thin_layer = s.screw_thin_layer;
-    page.hidden_layer = s.screw_hidden_layer;
-    page.centre_layer = s.screw_centre_layer;
-    page.overhang = s.centre_overhang;
+    apply_screw_hole_settings(args.settings, page);
     if (auto error = set_all(args, screw_hole_control, [&](auto name, auto value) {
             return set_screw_hole_control(table, page, name, value);
         }))
@@ -65,15 +58,8 @@ std::optional<std::string> prepare_screw_hole(const PageArgs& args, PreparedPage
 std::optional<std::string> prepare_bolt(const PageArgs& args, PreparedPage& out) {
     const ScrewHoleTable holes = args.settings.screw_holes;
     auto tables = std::make_shared<const FastenerTables>(build_fastener_tables());
-    const PaletteSettings& s = args.settings;
     BoltPage page;
-    page.explode = s.bolt_explode;
-    page.thick_layer = s.bolt_thick_layer;
-    page.colour_mode = !s.bolt_layer_mode;
-    page.thin_colour = s.bolt_thin_colour;
-    page.thin_layer = s.bolt_thin_layer;
-    page.hidden_colour = s.bolt_hidden_colour;
-    page.hidden_layer = s.bolt_hidden_layer;
+    apply_bolt_settings(args.settings, page);
     std::optional<std::string> typed_length;
     if (auto error = set_all(args, bolt_control, [&](auto name, auto value) {
             auto refused = set_bolt_control(holes, page, name, value);
@@ -98,6 +84,26 @@ std::optional<std::string> prepare_bolt(const PageArgs& args, PreparedPage& out)
 }
 
 } // namespace
+
+void apply_screw_hole_settings(const PaletteSettings& s, ScrewHolePage& page) {
+    page.depth = s.depth;
+    page.extra = s.extra_drill;
+    page.thick_layer = s.screw_thick_layer;
+    page.thin_layer = s.screw_thin_layer;
+    page.hidden_layer = s.screw_hidden_layer;
+    page.centre_layer = s.screw_centre_layer;
+    page.overhang = s.centre_overhang;
+}
+
+void apply_bolt_settings(const PaletteSettings& s, BoltPage& page) {
+    page.explode = s.bolt_explode;
+    page.thick_layer = s.bolt_thick_layer;
+    page.colour_mode = !s.bolt_layer_mode;
+    page.thin_colour = s.bolt_thin_colour;
+    page.thin_layer = s.bolt_thin_layer;
+    page.hidden_colour = s.bolt_hidden_colour;
+    page.hidden_layer = s.bolt_hidden_layer;
+}
 
 std::optional<std::string> setup_finish_page(const PageArgs& args, FinishMarkPage& page) {
     page.size = args.settings.finish_size;

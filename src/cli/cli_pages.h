@@ -3,11 +3,13 @@
 // request. One registration per page in cli_pages().
 #pragma once
 
+#include "draw/bolt_page.h"
 #include "draw/centre_line.h"
 #include "draw/chamfer_label.h"
 #include "draw/draw_request.h"
 #include "draw/finish_mark.h"
 #include "draw/page_controls.h"
+#include "draw/screw_hole.h"
 #include "draw/xy_data.h"
 #include "settings/palette_settings.h"
 
@@ -55,6 +57,11 @@ struct CliPage {
 std::span<const CliPage> cli_pages();
 /// The page of that caption, or nothing.
 const CliPage* find_cli_page(std::string_view name);
+
+/// The screw-hole page's values kept in the settings file (its panel and fields).
+void apply_screw_hole_settings(const PaletteSettings& settings, ScrewHolePage& page);
+/// The bolt page's values kept in the settings file (分解 and its panel).
+void apply_bolt_settings(const PaletteSettings& settings, BoltPage& page);
 
 /// The pages' values: the settings' values, then the NAME=VALUE words as a person sets them;
 /// the error text for a bad name or value.
