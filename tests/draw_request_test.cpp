@@ -220,6 +220,54 @@ TEST(DrawRequest, AbortDuringTheLayerReadStopsBeforeTheGenerator) {
 
 // --- Layer records of the pages
 
+TEST(DrawRequest, DirectedCheckFirstLastStepOnEveryWayOutRefusalKinds) {
+    Bench bench("LT 2006");
+    DrawDispatcher dispatcher(bench.link, bench.desktop, bench.hooks());
+    PageRequest page = bench.line_page();
+    std::vector<std::string> steps;
+    page.directed_check = [&](std::string_view direction, std::string_view version) {
+        steps.push_back("directed " + std::string(direction) + " " + std::string(version));
+        return std::optional<PageMessage>();
+    };
+    page.check = [&] {
+        steps.push_back("check");
+        return std::optional<PageMessage>();
+    };
+    page.after = [&](bool generated) { steps.push_back(generated ? "after drawn" : "after"); };
+    bench.host->queue_pick({0, 0});
+    EXPECT_EQ(dispatcher.run("作図", page), DrawOutcome::done);
+    EXPECT_EQ(steps, (std::vector<std::string>{"directed ↓ LT 2006", "check", "after drawn"}));
+
+    // A failing check: no last step; a check without text ends silently.
+    steps.clear();
+    bench.log.clear();
+    page.check = [] { return std::optional<PageMessage>(PageMessage{}); };
+    EXPECT_EQ(dispatcher.run("↓", page), DrawOutcome::check_failed);
+    EXPECT_EQ(steps, (std::vector<std::string>{"directed ↓ LT 2006"}));
+    EXPECT_FALSE(bench.logged("message "));
+
+    // A generator's refusal: "は描けません。" is information, other texts confirmation; the
+    // last step runs either way.
+    page.check = {};
+    for (const auto& [text, kind] :
+         {std::pair{std::string("斜めの中心線は描けません。"), PageMessage::Kind::information},
+          std::pair{std::string("書けません"), PageMessage::Kind::confirmation}}) {
+        SCOPED_TRACE(text);
+        steps.clear();
+        std::vector<PageMessage> shown;
+        DrawRequestHooks hooks = bench.hooks();
+        hooks.show_message = [&](const PageMessage& m) { shown.push_back(m); };
+        DrawDispatcher refusing(bench.link, bench.desktop, hooks);
+        page.generate = [text](HostLink&, std::string_view, const struct_dxf_layer&) {
+            return text;
+        };
+        EXPECT_EQ(refusing.run("↓", page), DrawOutcome::refused);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, kind);
+        EXPECT_EQ(steps.back(), "after drawn");
+    }
+}
+
 TEST(PageLayers, CurrentLayerChoiceAndEmptyChoiceResolveToTheHostsLayer) {
     EXPECT_EQ(resolve_layer("現在層", "作業"), "作業");
     EXPECT_EQ(resolve_layer("", "作業"), "作業");

@@ -241,7 +241,7 @@ TEST_F(ScrewHoleCli, HelpDescribesTheBlockCommand) {
         EXPECT_NE(block_help.out.find(control.control), std::string::npos);
         EXPECT_NE(block_help.out.find(control.label), std::string::npos);
     }
-    const CliRun unknown = run({"draw"});
+    const CliRun unknown = run({"paint"});
     EXPECT_EQ(unknown.exit_code, 2);
     EXPECT_NE(unknown.err.find("unknown command"), std::string::npos) << unknown.err;
 }

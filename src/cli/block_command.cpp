@@ -2,6 +2,8 @@
 // ボルト page.
 #include "cli/block_command.h"
 
+#include "base/number.h"
+#include "cli/cli_pages.h"
 #include "cli/keyway_commands.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
@@ -15,6 +17,7 @@
 #include "tables/bolt_tables.h"
 #include "tables/screw_hole_table.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -26,6 +29,9 @@ namespace {
 constexpr std::string_view usage_line =
     "使い方 / Usage: tessaly-cli block ねじ穴 NAME=VALUE... [--direction ↓|↑|←|→]\n"
     "                [--current-layer NAME] [-o FILE] [--name-only]\n"
+    "                tessaly-cli block 仕上|面取寸法|中心線|ＸＹ座標 NAME=VALUE...\n"
+    "                [--direction D] [--settings FILE] [--data FILE] [--current-layer NAME]\n"
+    "                [-o FILE] [--name-only]\n"
     "                tessaly-cli block ボルト NAME=VALUE... [--direction ↓|↑|←|→]\n"
     "                [--current-layer NAME] [-o FILE] [--name-only]\n"
     "                tessaly-cli block キー溝|止め輪溝 NAME=VALUE... [--direction ↓|↑|←|→]\n"
@@ -37,7 +43,8 @@ struct BlockOptions {
     std::optional<std::string> current_layer;
     std::optional<std::string> output;
     bool name_only = false;
-    std::optional<std::string> settings; ///< the palette's settings file, for the selection rules
+    std::optional<std::string> settings; ///< --settings: the palette's values from this file
+    std::optional<std::string> data;     ///< --data: the ＸＹ座標 page's source
 };
 
 struct Assignment {
@@ -127,8 +134,14 @@ std::optional<std::string> host_current_layer(const BlockOptions& options, std::
 
 // The ねじ穴 page: the values set as a person would, the page logic, the checks, the generator.
 CliOutcome run_screw_hole(const BlockOptions& options, const std::vector<Assignment>& values) {
-    const ScrewHoleTable table = builtin_screw_hole_table();
+    PaletteSettings settings;
+    if (options.settings) {
+        if (auto error = load_cli_settings(*options.settings, settings))
+            return bad_arguments(*error);
+    }
+    const ScrewHoleTable table = settings.screw_holes;
     ScrewHolePage page;
+    apply_screw_hole_settings(settings, page);
     std::vector<std::string_view> seen;
     for (const Assignment& assignment : values) {
         if (auto error = repeated(seen, screw_hole_control(assignment.name)))
@@ -155,9 +168,15 @@ CliOutcome run_screw_hole(const BlockOptions& options, const std::vector<Assignm
 
 // The ボルト page: the values set as a person would, the page logic, the checks, the generator.
 CliOutcome run_bolt(const BlockOptions& options, const std::vector<Assignment>& values) {
-    const ScrewHoleTable holes = builtin_screw_hole_table();
+    PaletteSettings settings;
+    if (options.settings) {
+        if (auto error = load_cli_settings(*options.settings, settings))
+            return bad_arguments(*error);
+    }
+    const ScrewHoleTable holes = settings.screw_holes;
     const FastenerTables tables = build_fastener_tables();
     BoltPage page;
+    apply_bolt_settings(settings, page);
     std::vector<std::string_view> seen;
     std::optional<std::string> typed_length;
     for (const Assignment& assignment : values) {
@@ -248,6 +267,99 @@ CliOutcome run_ring_groove(const BlockOptions& options, const std::vector<Assign
     return deliver(options, plan.name, plan.entities);
 }
 
+// The command line's words for the pages set up like the draw command's.
+std::optional<std::string> page_args(const BlockOptions& options,
+                                     const std::vector<Assignment>& values, PageArgs& args) {
+    for (const Assignment& a : values)
+        args.values.push_back({a.name, a.value});
+    args.data_file = options.data;
+    if (options.settings) return load_cli_settings(*options.settings, args.settings);
+    return std::nullopt;
+}
+
+// The 仕上 page: the mark turned by the arrow pressed.
+CliOutcome run_finish(const BlockOptions& options, const std::vector<Assignment>& values) {
+    PageArgs args;
+    if (auto error = page_args(options, values, args)) return bad_arguments(*error);
+    FinishMarkPage page;
+    if (auto error = setup_finish_page(args, page)) return bad_arguments(*error);
+    std::string direction;
+    if (auto error = pressed_direction(options, true, direction)) return bad_arguments(*error);
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+    if (const auto message = check_finish_mark_page(page)) return refused(message->text);
+    const BlockPlan plan =
+        draw_finish_mark(page, direction, finish_mark_layers(page.layer, current_layer));
+    return deliver(options, plan.name, plan.entities);
+}
+
+// The 面取寸法 page: the corner label of the corner button pressed.
+CliOutcome run_chamfer(const BlockOptions& options, const std::vector<Assignment>& values) {
+    PageArgs args;
+    if (auto error = page_args(options, values, args)) return bad_arguments(*error);
+    ChamferPage page;
+    if (auto error = setup_chamfer_page(args, page)) return bad_arguments(*error);
+    const std::string corner = options.direction.value_or("");
+    if (std::find(chamfer_corners.begin(), chamfer_corners.end(), corner) == chamfer_corners.end())
+        return bad_arguments("面取寸法 のブロックは --direction 左上|右上|左下|右下 です (2 点の"
+                             "ラベルは draw で) / the 面取寸法 block takes --direction 左上, 右上, "
+                             "左下 or 右下 (the two-point label: use draw): \"" +
+                             corner + "\"");
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+    if (const auto message = check_chamfer_page(page, corner, "LT 2000"))
+        return refused(message->text);
+    const BlockPlan plan = chamfer_corner_block(page, *chamfer_measures(page), corner,
+                                                chamfer_layers(page.layer, current_layer));
+    return deliver(options, plan.name, plan.entities);
+}
+
+// The 中心線 page with a typed length (長さ指定 is taken as ticked).
+CliOutcome run_centre_line(const BlockOptions& options, const std::vector<Assignment>& values) {
+    PageArgs args;
+    if (auto error = page_args(options, values, args)) return bad_arguments(*error);
+    CentreLinePage page;
+    if (auto error = setup_centre_line_page(args, page)) return bad_arguments(*error);
+    if (!page.fixed_length && std::any_of(values.begin(), values.end(), [](const Assignment& a) {
+            return centre_line_control(a.name) == "CheckBox8";
+        }))
+        return bad_arguments("中心線 のブロックは長さ指定だけです (点で測るのは draw で) / the "
+                             "中心線 block takes a typed length (picked points: use draw)");
+    page.fixed_length = true;
+    std::string direction;
+    if (auto error = pressed_direction(options, centre_line_arrow_mode(page), direction))
+        return bad_arguments(*error);
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+    if (const auto message = check_centre_line_page(page)) return refused(message->text);
+    const BlockPlan plan =
+        centre_line_block(page, parse_real(page.length).value_or(0.0), direction,
+                          centre_line_layers(page.centre_layer, current_layer), "");
+    return deliver(options, plan.name, plan.entities);
+}
+
+// The ＸＹ座標 page: --data stands for the clipboard's text or the chosen file.
+CliOutcome run_xy(const BlockOptions& options, const std::vector<Assignment>& values) {
+    PageArgs args;
+    if (auto error = page_args(options, values, args)) return bad_arguments(*error);
+    XyPage page;
+    if (auto error = setup_xy_page(args, page)) return bad_arguments(*error);
+    if (!options.data)
+        return bad_arguments(
+            "ＸＹ座標 には --data FILE が要ります / the ＸＹ座標 page needs --data "
+            "FILE");
+    std::string direction;
+    if (auto error = pressed_direction(options, false, direction)) return bad_arguments(*error);
+    std::string current_layer;
+    if (auto error = host_current_layer(options, current_layer)) return bad_arguments(*error);
+    std::vector<std::string> lines;
+    if (auto error = read_data_file(*options.data, lines)) return bad_arguments(*error);
+    if (const std::string message = check_xy_data(lines); !message.empty()) return refused(message);
+    const BlockPlan plan =
+        xy_data_block(page, lines, direction, xy_data_layers(current_layer), xy_time_stamp());
+    return deliver(options, plan.name, plan.entities);
+}
+
 std::string nominal_items() {
     std::vector<std::string> names;
     for (const ScrewHoleRow& row : builtin_screw_hole_table())
@@ -297,6 +409,38 @@ std::string bolt_control_help(std::string_view control) {
     return "画層名 / layer name (" + page.thick_layer + ")";
 }
 
+std::string finish_control_help(std::string_view control) {
+    const FinishMarkPage page;
+    if (control == "RadioButton1") return "1 (▽ が既定 / ▽ is the default)";
+    if (control == "RadioButton2") return "1 (選択 / checked)";
+    if (control == "ComboBox5") return join_items(finish_mark_counts) + " (" + page.count + ")";
+    if (control == "Edit102") return "数値 / number (" + page.size + ")";
+    return "画層名 / layer name (" + page.layer + ")";
+}
+
+std::string chamfer_control_help(std::string_view control) {
+    const ChamferPage page;
+    if (control == "Edit3") return "文字 / text (" + page.text + ")";
+    if (control == "Edit103") return "数値 / number (" + page.text_height + ")";
+    return "画層名 / layer name (" + page.layer + ")";
+}
+
+std::string centre_line_control_help(std::string_view control) {
+    const CentreLinePage page;
+    if (control == "ComboBox4") return join_items(centre_line_shapes) + " (" + page.shape + ")";
+    if (control == "CheckBox8") return "1 (ブロックは常に長さ指定 / the block always)";
+    if (control == "Edit4") return "数値 / number (" + page.length + ")";
+    if (control == "Edit101") return "数値 / number (" + page.overhang + ")";
+    return "画層名 / layer name (" + page.centre_layer + ")";
+}
+
+std::string xy_control_help(std::string_view control) {
+    const XyPage page;
+    if (control == "ComboBox10") return join_items(xy_sources) + " (--data のファイル / the file)";
+    if (control == "ComboBox11") return join_items(xy_kinds) + " (" + page.kind + ")";
+    return check_box_help(false);
+}
+
 // The pages the command knows; later pages slot in here.
 struct BlockPage {
     std::string_view name;
@@ -306,7 +450,7 @@ struct BlockPage {
     std::string_view about; ///< what the page draws
     std::string_view notes; ///< the labels' other spellings and what the page decides itself
 };
-constexpr std::array<BlockPage, 4> block_pages = {{
+constexpr std::array<BlockPage, 8> block_pages = {{
     {"ねじ穴", run_screw_hole, screw_hole_controls, screw_hole_control_help,
      "ねじ穴のページを画面なしで作図し、パレットが書く DXF ファイル (CP932, CR LF) を出力します。\n"
      "Draws the ねじ穴 (screw hole) page without a window and writes the DXF block file\n"
@@ -339,6 +483,28 @@ constexpr std::array<BlockPage, 4> block_pages = {{
      "  values apply in order: 種類 and 径 refill the size list and select by the rule.\n"
      "  ラベルは 実線/破線、端からnずらす、1欄優先 とも書けます / also: 実線/破線, 端からnずらす,\n"
      "  1欄優先.\n"},
+    {"仕上", run_finish, finish_mark_controls, finish_control_help,
+     "仕上のページ (表面仕上げ記号) のブロックを出力します。--direction は ↓ ↑ ← →。\n"
+     "Writes the 仕上 (surface finish mark) page's block; --direction takes ↓ ↑ ← →.\n",
+     "  --settings の [仕上] が サイズ と 画層 の既定 / [仕上] of --settings gives the "
+     "defaults.\n"},
+    {"面取寸法", run_chamfer, chamfer_controls, chamfer_control_help,
+     "面取寸法のページの角のラベルを出力します。--direction は 左上 右上 左下 右下。\n"
+     "Writes the 面取寸法 page's corner label; --direction takes 左上, 右上, 左下 or 右下.\n",
+     "  基点ずれ・矢の長さ・矢の角度・文字高さ（基準） は --settings の [面取寸法] から /\n"
+     "  the label's offsets and arrow come from [面取寸法] of --settings.\n"},
+    {"中心線", run_centre_line, centre_line_controls, centre_line_control_help,
+     "中心線のページを長さ指定で出力します。--direction は 直線 では ↓ ↑ ← →、十字 では 作図。\n"
+     "Writes the 中心線 page's line or cross of the typed length; --direction: the arrows\n"
+     "for 直線, 作図 for 十字.\n",
+     "  ＋α と 中心線画層 はねじ穴のページの設定 / ＋α and the layer are the screw-hole "
+     "panel's.\n"},
+    {"ＸＹ座標", run_xy, xy_controls, xy_control_help,
+     "ＸＹ座標のページのブロックを --data FILE の座標から出力します。\n"
+     "Writes the ＸＹ座標 page's block from the coordinates in --data FILE (UTF-8 or UTF-16\n"
+     "with a byte-order mark, else CP932).\n",
+     "  --data FILE  クリップボードまたは選んだファイルの代わり / stands for the clipboard or "
+     "the chosen file.\n"},
 }};
 
 } // namespace
@@ -364,27 +530,32 @@ std::string block_usage(std::string_view page_name) {
         }
         text += page.notes;
     }
-    text += "\n"
-            "  画層名の \"現在層\" と空欄は --current-layer の画層 /\n"
-            "  \"現在層\" and an empty layer name stand for --current-layer.\n"
-            "  ページの状態 (有効な欄) は種類と側面に従い、無効な欄は使われません /\n"
-            "  the enabled fields follow 種類 and 側面; a disabled field is not used.\n"
-            "\n"
-            "  --direction D        平面図は 作図 (= ↓) だけ、側面は ↓ ↑ ← → (既定 ↓) /\n"
-            "                       plan view: 作図 or ↓ only; side view: ↓ ↑ ← → (default ↓)\n"
-            "  --current-layer NAME ホストの現在層 (既定 0) / the host's current layer (default "
-            "0)\n"
-            "  --settings FILE      キー溝・止め輪溝: 呼び自動選択と形式を設定ファイルから /\n"
-            "                       キー溝, 止め輪溝: the selection rules and fit class of FILE\n"
-            "  -o FILE              標準出力ではなくファイルへ / write to FILE instead of "
-            "standard output\n"
-            "  --name-only          ブロック名だけを出力 (UTF-8) / print only the block name "
-            "(UTF-8)\n"
-            "\n"
-            "終了コード / exit codes:\n"
-            "  0 成功 / done\n"
-            "  1 入力チェックのメッセージ (標準エラー) / a page check's message on standard error\n"
-            "  2 引数の誤り / bad arguments\n";
+    text +=
+        "\n"
+        "  画層名の \"現在層\" と空欄は --current-layer の画層 /\n"
+        "  \"現在層\" and an empty layer name stand for --current-layer.\n"
+        "  ページの状態 (有効な欄) は種類と側面に従い、無効な欄は使われません /\n"
+        "  the enabled fields follow 種類 and 側面; a disabled field is not used.\n"
+        "\n"
+        "  --direction D        平面図は 作図 (= ↓) だけ、側面は ↓ ↑ ← → (既定 ↓) /\n"
+        "                       plan view: 作図 or ↓ only; side view: ↓ ↑ ← → (default ↓)\n"
+        "  --current-layer NAME ホストの現在層 (既定 0) / the host's current layer (default "
+        "0)\n"
+        "  --settings FILE      設定ファイルの値を既定に "
+        "(パレットと同じ読み方。キー溝・止め輪溝は\n"
+        "                       呼び自動選択と形式も) / the values of a settings file, read as\n"
+        "                       the palette reads it (キー溝, 止め輪溝: the selection rules too)\n"
+        "  --data FILE          ＸＹ座標 のクリップボードまたはファイルの代わり /\n"
+        "                       stands for the ＸＹ座標 page's clipboard text or file\n"
+        "  -o FILE              標準出力ではなくファイルへ / write to FILE instead of "
+        "standard output\n"
+        "  --name-only          ブロック名だけを出力 (UTF-8) / print only the block name "
+        "(UTF-8)\n"
+        "\n"
+        "終了コード / exit codes:\n"
+        "  0 成功 / done\n"
+        "  1 入力チェックのメッセージ (標準エラー) / a page check's message on standard error\n"
+        "  2 引数の誤り / bad arguments\n";
     return text;
 }
 
@@ -449,6 +620,10 @@ CliOutcome run_block_command(const std::vector<std::string_view>& args) {
             error = take_value(i, "--output", options.output);
         } else if (is_option(arg, "-o")) {
             error = take_value(i, "-o", options.output);
+        } else if (is_option(arg, "--settings")) {
+            error = take_value(i, "--settings", options.settings);
+        } else if (is_option(arg, "--data")) {
+            error = take_value(i, "--data", options.data);
         } else if (arg == "--name-only") {
             options.name_only = true;
         } else if (arg.starts_with("-")) {

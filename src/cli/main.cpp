@@ -1,5 +1,6 @@
 // tessaly-cli: the palette's generators and text tools without a window, for any CAD.
 #include "cli/block_command.h"
+#include "cli/draw_command.h"
 #include "cli/keyway_commands.h"
 #include "cli/tables_command.h"
 #include "platform/arguments.h"
@@ -36,6 +37,13 @@ const char* const usage =
     "  reference キー溝|止め輪溝 NAME=VALUE... [--settings FILE]\n"
     "             適応径と許容差の欄を出力します (詳しくは reference --help) /\n"
     "             prints the applicable diameters and tolerances (see reference --help)\n"
+    "  draw PAGE NAME=VALUE... [--direction D] [--version V] [--pick X,Y|cancel]...\n"
+    "        [--typed] [-o OUT.dxf] ...\n"
+    "             ページの作図要求を内蔵の代替ホストで実行します (詳しくは draw --help) /\n"
+    "             runs a page's whole draw request against the built-in substitute host\n"
+    "  block 仕上|面取寸法|中心線|ＸＹ座標 NAME=VALUE... [--direction D] [--settings FILE]\n"
+    "        [--data FILE] [-o FILE] [--name-only]\n"
+    "             そのページのブロックを DXF ファイルにします / writes that page's block\n"
     "  tables [NAME]\n"
     "             寸法一覧の表を出力します (詳しくは tables --help) /\n"
     "             prints the dimension list tables (see tables --help)\n"
@@ -90,6 +98,8 @@ int main(int argc, char** raw_argv) {
         return run_command(tessaly::run_block_command, argc, argv);
     if (std::strcmp(argv[1], "reference") == 0)
         return run_command(tessaly::run_reference_command, argc, argv);
+    if (std::strcmp(argv[1], "draw") == 0)
+        return run_command(tessaly::run_draw_command, argc, argv);
     if (std::strcmp(argv[1], "tables") == 0)
         return run_command(tessaly::run_tables_command, argc, argv);
     std::fprintf(stderr, "tessaly-cli: 不明なコマンドです / unknown command: %s\n\n%s", argv[1],

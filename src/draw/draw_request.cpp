@@ -24,6 +24,33 @@ class RequestScope {
     const std::function<void(bool)>& set_ui_enabled_;
 };
 
+// Runs the page's last step when the request leaves the host part, however it leaves.
+class AfterScope {
+  public:
+    AfterScope(const std::function<void(bool)>& after, const bool& generated)
+        : after_(after), generated_(generated) {}
+    ~AfterScope() {
+        if (!after_) return;
+        try {
+            after_(generated_);
+        } catch (...) {
+            // A destructor must not throw; the step only tidies up.
+        }
+    }
+    AfterScope(const AfterScope&) = delete;
+    AfterScope& operator=(const AfterScope&) = delete;
+
+  private:
+    const std::function<void(bool)>& after_;
+    const bool& generated_;
+};
+
+// Refusals of what cannot be drawn are information, every other message a confirmation.
+PageMessage::Kind refusal_kind(std::string_view text) {
+    return text.ends_with("は描けません。") ? PageMessage::Kind::information
+                                            : PageMessage::Kind::confirmation;
+}
+
 } // namespace
 
 PageGenerator block_generator(BlockBuilder build) {
@@ -47,8 +74,9 @@ DrawOutcome DrawDispatcher::run(std::string_view caption, const PageRequest& pag
     // Host waits pump messages, so a click can arrive while a request is in a wait.
     if (running_ || !page.generate) return DrawOutcome::ignored;
     RequestScope scope(running_, hooks_.set_ui_enabled);
+    // A check that ends the request silently (a cancelled file dialog) has no text.
     const auto show = [this](const PageMessage& message) {
-        if (hooks_.show_message) hooks_.show_message(message);
+        if (hooks_.show_message && !message.text.empty()) hooks_.show_message(message);
     };
 
     if (!(link_.host_captured() && link_.command_edit_found())) {
@@ -60,6 +88,12 @@ DrawOutcome DrawDispatcher::run(std::string_view caption, const PageRequest& pag
         show({PageMessage::Kind::confirmation, std::string(busy_message)});
         return DrawOutcome::busy;
     }
+    if (page.directed_check) {
+        if (const auto message = page.directed_check(direction, link_.target_version())) {
+            show(*message);
+            return DrawOutcome::check_failed;
+        }
+    }
     if (page.check) {
         if (const auto message = page.check()) {
             show(*message);
@@ -67,6 +101,9 @@ DrawOutcome DrawDispatcher::run(std::string_view caption, const PageRequest& pag
         }
     }
 
+    // The page's own last step runs on every way out from here, exceptions included.
+    bool generated = false;
+    const AfterScope after(page.after, generated);
     std::string refusal;
     {
         // One operation for the host part: an abort raised in any of its waits stays raised
@@ -78,10 +115,11 @@ DrawOutcome DrawDispatcher::run(std::string_view caption, const PageRequest& pag
         const struct_dxf_layer layers =
             page.layers ? page.layers(current_layer) : struct_dxf_layer{};
         desktop_.bring_to_foreground(link_.host_main_window());
+        generated = true;
         refusal = page.generate(link_, direction, layers);
     }
     if (!refusal.empty()) {
-        show({PageMessage::Kind::confirmation, refusal});
+        show({refusal_kind(refusal), refusal});
         return DrawOutcome::refused;
     }
     return DrawOutcome::done;

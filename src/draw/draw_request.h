@@ -40,6 +40,15 @@ struct PageRequest {
     std::function<struct_dxf_layer(const std::string& current_layer)> layers;
     /// Empty: the page draws nothing yet, and its buttons do nothing.
     PageGenerator generate;
+    /// The checks that depend on the pressed button and the target version; they run before
+    /// `check`. Empty: none.
+    std::function<std::optional<PageMessage>(std::string_view direction,
+                                             std::string_view target_version)>
+        directed_check;
+    /// Runs once the page checks passed, however the request ends, after the host part (and
+    /// after the user's clipboard came back); `generated` tells whether the generator ran.
+    /// Empty: nothing to do.
+    std::function<void(bool generated)> after;
 };
 
 /// What a request needs of the palette.

@@ -1,7 +1,7 @@
 // TabSheet7 (中心線): the centre line page's controls.
 #include "gui/centre_line_page_widget.h"
 
-#include "draw/page_layers.h"
+#include "draw/centre_line.h"
 #include "gui/form_controls.h"
 
 namespace tessaly {
@@ -35,13 +35,18 @@ void CentreLinePageWidget::fixed_length_clicked() {
     shape_changed();
 }
 
+CentreLinePage CentreLinePageWidget::page() const {
+    CentreLinePage page;
+    page.shape = utf8(shape_->currentText());
+    page.fixed_length = fixed_length_->isChecked();
+    page.length = utf8(length_->text());
+    page.overhang = utf8(panel_.overhang->text());
+    page.centre_layer = utf8(panel_.centre_layer->currentText());
+    return page;
+}
+
 PageRequest CentreLinePageWidget::request() const {
-    const std::string layer = utf8(panel_.centre_layer->currentText());
-    PageRequest request;
-    request.layers = [layer](const std::string& current_layer) {
-        return centre_line_layers(layer, current_layer);
-    };
-    return request; // the centre line generator comes later
+    return centre_line_request(page());
 }
 
 } // namespace tessaly

@@ -1,6 +1,7 @@
 // TabSheet7 (中心線): the centre line page's controls.
 #pragma once
 
+#include "draw/centre_line.h"
 #include "gui/palette_page.h"
 #include "gui/settings_panels.h"
 
@@ -20,6 +21,8 @@ class CentreLinePageWidget : public PalettePage {
     /// ComboBox4Change.
     void activated() override;
     PageRequest request() const override;
+    /// The controls and the screw-hole panel's values as plain values.
+    CentreLinePage page() const;
 
     QComboBox* shape() const { return shape_; }               ///< ComboBox4
     QCheckBox* fixed_length() const { return fixed_length_; } ///< CheckBox8

@@ -1,7 +1,7 @@
 // TabSheet3 (面取寸法): the chamfer label page's controls.
 #include "gui/chamfer_page_widget.h"
 
-#include "draw/page_layers.h"
+#include "draw/chamfer_label.h"
 #include "gui/form_controls.h"
 
 namespace tessaly {
@@ -19,13 +19,17 @@ void ChamferPageWidget::activated() {
     emit arrow_mode_requested(false);
 }
 
+ChamferPage ChamferPageWidget::page() const {
+    ChamferPage page;
+    page.text = utf8(text_->text());
+    page.text_height = utf8(panel_.text_height->text());
+    page.layer = utf8(panel_.layer->currentText());
+    if (label_) page.label = *label_;
+    return page;
+}
+
 PageRequest ChamferPageWidget::request() const {
-    const std::string layer = utf8(panel_.layer->currentText());
-    PageRequest request;
-    request.layers = [layer](const std::string& current_layer) {
-        return chamfer_layers(layer, current_layer);
-    };
-    return request; // the chamfer label generator comes later
+    return chamfer_request(page());
 }
 
 } // namespace tessaly

@@ -4,6 +4,7 @@
 
 #include "draw/block_plan.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,9 @@ class Dialogs {
     /// The target-version dialog (TForm5) opened on `current`: the chosen version, or nothing
     /// when the dialog was not closed with Ok.
     virtual std::optional<std::string> choose_version(const std::string& current) = 0;
+    /// OpenDialog1: a file to read, or nothing when the user cancelled. A desktop without
+    /// file dialogs offers none.
+    virtual std::optional<std::filesystem::path> choose_open_file() { return std::nullopt; }
 };
 
 } // namespace tessaly

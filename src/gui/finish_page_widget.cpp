@@ -1,7 +1,7 @@
 // TabSheet2 (仕上): the surface finish mark page's controls.
 #include "gui/finish_page_widget.h"
 
-#include "draw/page_layers.h"
+#include "draw/finish_mark.h"
 #include "gui/form_controls.h"
 
 namespace tessaly {
@@ -25,13 +25,17 @@ void FinishPageWidget::activated() {
     emit arrow_mode_requested(true);
 }
 
+FinishMarkPage FinishPageWidget::page() const {
+    FinishMarkPage page;
+    page.wave = wave_->isChecked();
+    page.count = utf8(count_->currentText());
+    page.size = utf8(panel_.size->text());
+    page.layer = utf8(panel_.layer->currentText());
+    return page;
+}
+
 PageRequest FinishPageWidget::request() const {
-    const std::string layer = utf8(panel_.layer->currentText());
-    PageRequest request;
-    request.layers = [layer](const std::string& current_layer) {
-        return finish_mark_layers(layer, current_layer);
-    };
-    return request; // the finish mark generator comes later
+    return finish_mark_request(page());
 }
 
 } // namespace tessaly

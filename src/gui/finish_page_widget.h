@@ -1,6 +1,7 @@
 // TabSheet2 (仕上): the surface finish mark page's controls.
 #pragma once
 
+#include "draw/finish_mark.h"
 #include "gui/palette_page.h"
 #include "gui/settings_panels.h"
 
@@ -18,6 +19,8 @@ class FinishPageWidget : public PalettePage {
     /// The four arrows.
     void activated() override;
     PageRequest request() const override;
+    /// The controls and the settings panel as plain values.
+    FinishMarkPage page() const;
 
     QRadioButton* wave() const { return wave_; }           ///< RadioButton1 ～
     QRadioButton* triangles() const { return triangles_; } ///< RadioButton2 ▽

@@ -114,6 +114,11 @@ void PaletteWindow::build_pages() {
             [this] { guarded([this] { open_rules_dialog(true); }); });
     centre_line_page_ = new CentreLinePageWidget(panels_->screw_hole());
     xy_page_ = new XyPageWidget();
+    chamfer_page_->set_label_settings(&chamfer_label_);
+    // The coordinate file is the program's path with ".csv", beside the settings file.
+    xy_page_->set_environment(
+        &environment_.desktop, &dialogs,
+        std::filesystem::path(environment_.executable).replace_extension(".csv"));
 
     // The form defines the bolt page third and moves it to the second place at creation.
     const std::pair<PalettePage*, const char*> pages[] = {

@@ -4,6 +4,7 @@
 #include "gui/form_controls.h"
 #include "gui/target_version_dialog.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -51,6 +52,12 @@ std::optional<std::string> QtDialogs::ask_text(const std::string& title,
                                                  QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return form::utf8(answer);
+}
+
+std::optional<std::filesystem::path> QtDialogs::choose_open_file() {
+    const QString file = QFileDialog::getOpenFileName(owner_);
+    if (file.isEmpty()) return std::nullopt;
+    return std::filesystem::path(file.toStdU16String());
 }
 
 std::optional<std::string> QtDialogs::choose_version(const std::string& current) {

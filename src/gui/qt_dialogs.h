@@ -24,6 +24,7 @@ class QtDialogs final : public Dialogs {
     std::optional<std::string> ask_text(const std::string& title,
                                         const std::string& prompt) override;
     std::optional<std::string> choose_version(const std::string& current) override;
+    std::optional<std::filesystem::path> choose_open_file() override;
 
   private:
     QPointer<QWidget> owner_;

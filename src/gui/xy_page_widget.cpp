@@ -1,8 +1,13 @@
 // TabSheet8 (ＸＹ座標): the XY coordinate import page's controls.
 #include "gui/xy_page_widget.h"
 
-#include "draw/page_layers.h"
+#include "draw/xy_data.h"
 #include "gui/form_controls.h"
+#include "host/block_file.h"
+#include "host/host_text.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace tessaly {
 
@@ -28,10 +33,43 @@ void XyPageWidget::activated() {
     emit arrow_mode_requested(false);
 }
 
+XyPage XyPageWidget::page() const {
+    XyPage page;
+    page.source = utf8(source_->currentText());
+    page.kind = utf8(kind_->currentText());
+    page.closed = closed_->isChecked();
+    page.coordinates = coordinates_->isChecked();
+    return page;
+}
+
 PageRequest XyPageWidget::request() const {
-    PageRequest request;
-    request.layers = [](const std::string& current_layer) { return xy_data_layers(current_layer); };
-    return request; // the coordinate import comes later
+    if (desktop_ == nullptr || dialogs_ == nullptr) return {};
+    const XyPage page = this->page();
+    Desktop* desktop = desktop_;
+    Dialogs* dialogs = dialogs_;
+    XyEnvironment env;
+    env.read_source = [page, desktop,
+                       dialogs](std::string& message) -> std::optional<std::vector<std::string>> {
+        if (page.source != "ファイル") {
+            const std::optional<std::string> text = desktop->clipboard_text();
+            return text ? split_lines(*text) : std::vector<std::string>{};
+        }
+        const std::optional<std::filesystem::path> file = dialogs->choose_open_file();
+        if (!file) return std::nullopt;
+        std::ifstream in(*file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            message = "ファイルを読めません: " + path_text(*file);
+            return std::nullopt;
+        }
+        std::optional<std::vector<std::string>> lines = decode_coordinate_text(bytes);
+        if (!lines) message = "ファイルの文字を読めません: " + path_text(*file);
+        return lines;
+    };
+    env.coordinate_file = coordinate_file_;
+    env.put_text = [desktop](const std::string& text) { desktop->set_clipboard_text(text); };
+    return xy_request(page, std::move(env));
 }
 
 } // namespace tessaly

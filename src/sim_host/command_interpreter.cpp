@@ -32,6 +32,7 @@ CommandTable standard_commands() {
     add_layer_commands(table);
     add_point_commands(table);
     add_block_commands(table);
+    add_draw_commands(table);
     return table;
 }
 

@@ -201,6 +201,15 @@ bool Drawing::purge_linetype(const std::string& name) {
     return true;
 }
 
+bool Drawing::replace_entity(std::size_t index, Entity entity) {
+    if (index >= entities_.size()) return false;
+    if (entity.layer.empty()) entity.layer = "0";
+    add_layer({entity.layer});
+    entities_[index] = std::move(entity);
+    ++revision_;
+    return true;
+}
+
 void Drawing::add_entity(Entity entity) {
     if (entity.layer.empty()) entity.layer = "0";
     add_layer({entity.layer});

@@ -36,6 +36,8 @@ struct Entity {
     bool right_aligned = false;
     std::string block; // insert: the block's name
     double scale = 1;  // insert
+    // text: the text style
+    std::string style = "Standard";
 };
 
 struct Layer {
@@ -100,6 +102,9 @@ class Drawing {
 
     const std::vector<Entity>& entities() const { return entities_; }
     void add_entity(Entity entity);
+    /// Puts `entity` in the place of the entity at `index` (a command changed it); false when
+    /// there is no such entity.
+    bool replace_entity(std::size_t index, Entity entity);
     /// Replaces the last entity, a block reference, by its block's entities placed, scaled
     /// and rotated as the reference was. False when the last entity is no block reference.
     bool explode_last();

@@ -39,6 +39,8 @@ struct SystemVariables {
     Point lastpoint; // LASTPOINT: the last point identified or entered
     int filedia = 1; // FILEDIA: 1 shows file dialogs, 0 asks on the command line
     int qaflags = 0; // QAFLAGS: set bits make listings run on without pausing per screen
+    std::string textstyle = "Standard"; // TEXTSTYLE: the style new texts take
+    double textsize = 2.5;              // TEXTSIZE: the height a text command offers
 };
 
 struct HostProfile;

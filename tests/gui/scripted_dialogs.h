@@ -46,6 +46,16 @@ class ScriptedDialogs final : public Dialogs {
         return answer;
     }
 
+    std::optional<std::filesystem::path> choose_open_file() override {
+        ++open_dialogs;
+        if (file_answers.empty()) {
+            ADD_FAILURE() << "unexpected open-file dialog";
+            return std::nullopt;
+        }
+        auto answer = file_answers.front();
+        file_answers.pop_front();
+        return answer;
+    }
     /// Every message box shown, in order.
     std::vector<ShownMessage> messages;
     /// Runs as each message box shows (the palette's state at that moment can be checked).
@@ -58,6 +68,9 @@ class ScriptedDialogs final : public Dialogs {
     std::vector<std::string> version_dialogs;
     /// Answers to the version dialog; nothing: cancelled.
     std::deque<std::optional<std::string>> version_answers;
+    /// How often the open-file dialog showed, and its answers; nothing: cancelled.
+    int open_dialogs = 0;
+    std::deque<std::optional<std::filesystem::path>> file_answers;
 };
 
 } // namespace tessaly::testing

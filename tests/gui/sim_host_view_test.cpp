@@ -436,6 +436,31 @@ void styled_drawing(Drawing& d) {
     d.add_entity(hole);
 }
 
+TEST_F(SimHostWindowTest, TypedLinesAndTextsShowAtTheirHeightAndRotation) {
+    start();
+    host_->type("line 0,0 @100<0  ");
+    host_->type("line 0,0 @60<90  ");
+    // Upright at x 50: it reaches from y 10 upwards and to the left of x 50 by its height.
+    host_->type("text 50,10 8 90 ABCDE\r\r");
+    ASSERT_EQ(host_->drawing().entities().size(), 3u);
+    show_window();
+    const QImage image = canvas().grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QRgb background = image.pixel(2, 2);
+    // The painted pixels in a box of the drawing.
+    const auto painted = [&](Point low, Point high) {
+        const QPoint a = pixel(canvas().to_widget(low));
+        const QPoint b = pixel(canvas().to_widget(high));
+        int count = 0;
+        for (int y = std::min(a.y(), b.y()); y <= std::max(a.y(), b.y()); ++y)
+            for (int x = std::min(a.x(), b.x()); x <= std::max(a.x(), b.x()); ++x)
+                count += image.valid(x, y) && image.pixel(x, y) != background;
+        return count;
+    };
+    EXPECT_GT(painted({43, 12}, {49, 35}), 20) << "the text, turned upright";
+    EXPECT_EQ(painted({55, 12}, {90, 35}), 0) << "nothing where the unturned text would run";
+}
+
 TEST_F(SimHostWindowTest, AScreenshotOfAStyledDrawingIsSavedForAPerson) {
     start();
     styled_drawing(host_->drawing());
