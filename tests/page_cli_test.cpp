@@ -192,6 +192,8 @@ TEST_F(PageCli, DrawRunsEveryPagesRequestAndSavesADrawingEzdxfReads) {
         {"chamfer_two_points", {"面取寸法", "--pick", "10,20", "--pick", "30,50"}, 4},
         {"chamfer_corner", {"面取寸法", "--direction", "左下", "--pick", "10,20"}, 4},
         {"finish", {"仕上", "--direction", "↑", "--pick", "0,50"}, 1},
+        {"keyway", {"キー溝", "Edit201=25", "--direction", "←", "--pick", "0,50"}, -1},
+        {"ring_groove", {"止め輪溝", "Edit251=20", "--direction", "↑", "--pick", "0,50"}, -1},
         {"centre_picked", {"中心線", "--pick", "0,0", "--pick", "0,50"}, 1},
         {"centre_cross", {"中心線", "種類=十字", "--pick", "110,100", "--pick", "100,100"}, 2},
         {"xy", {"ＸＹ座標", "--data", path("data.txt"), "種類=線分", "--pick", "0,0"}, 1},

@@ -1,11 +1,14 @@
 // The palette's pages as the command line sets them up, one registration per page.
 #include "cli/cli_pages.h"
 
+#include "cli/keyway_commands.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
 #include "draw/centre_line.h"
 #include "draw/chamfer_label.h"
 #include "draw/finish_mark.h"
+#include "draw/keyway.h"
+#include "draw/ring_groove.h"
 #include "draw/screw_hole.h"
 #include "draw/xy_data.h"
 #include "settings/ini_file.h"
@@ -184,6 +187,36 @@ std::optional<std::string> prepare_xy(const PageArgs& args, PreparedPage& out) {
     return std::nullopt;
 }
 
+// The keyway and ring pages start with the selection rules and fit class of the settings.
+SelectionSettings selection_settings(const PageArgs& args) {
+    return {args.settings.nominal_rules, args.settings.keyway_fit};
+}
+
+std::vector<PageValue> page_values(const PageArgs& args) {
+    std::vector<PageValue> values;
+    for (const PageAssignment& a : args.values)
+        values.emplace_back(a.name, a.value);
+    return values;
+}
+
+std::optional<std::string> prepare_keyway(const PageArgs& args, PreparedPage& out) {
+    KeywayPage page;
+    if (auto error = keyway_page_of(selection_settings(args), page_values(args), page))
+        return error;
+    out.buttons = arrow_buttons; // 作図 is disabled on this page
+    out.request = keyway_page_request(page);
+    return std::nullopt;
+}
+
+std::optional<std::string> prepare_ring_groove(const PageArgs& args, PreparedPage& out) {
+    RingGroovePage page;
+    if (auto error = ring_groove_page_of(selection_settings(args), page_values(args), page))
+        return error;
+    out.buttons = arrow_buttons;
+    out.request = ring_groove_page_request(page);
+    return std::nullopt;
+}
+
 // One line per page, in the palette's tab order.
 const std::vector<CliPage>& pages() {
     static const std::vector<CliPage> list = {
@@ -191,6 +224,8 @@ const std::vector<CliPage>& pages() {
         {"ボルト", bolt_controls, prepare_bolt},
         {"面取寸法", chamfer_controls, prepare_chamfer},
         {"仕上", finish_mark_controls, prepare_finish},
+        {"キー溝", keyway_controls, prepare_keyway},
+        {"止め輪溝", ring_groove_controls, prepare_ring_groove},
         {"中心線", centre_line_controls, prepare_centre_line},
         {"ＸＹ座標", xy_controls, prepare_xy},
     };
