@@ -3,9 +3,8 @@
 #include "platform/cp932.h"
 #include "text_tools/dxf_texts.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace tessaly {
@@ -29,8 +28,7 @@ std::string cp932_of(const std::string& utf8) {
 }
 
 std::string read_file(const std::string& name) {
-    std::ifstream in(std::string(TESSALY_TEST_DATA_DIR) + "/text_tools/" + name,
-                     std::ios::binary);
+    std::ifstream in(std::string(TESSALY_TEST_DATA_DIR) + "/text_tools/" + name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -41,10 +39,18 @@ TEST(CutCoordinate, PlainDecimalsAreCutOthersTruncated) {
         const char* value;
         std::optional<std::string> cut;
     } rows[] = {
-        {"12.345678", "12.3456"}, {"12.5", "12.5"},       {"-0.99999", "-0.9999"},
-        {"  7.25 ", "7.25"},      {"12345", "12345"},     {"-20", "-20"},
-        {"1.2345678e+02", "123.4567"}, {"1E3", "1000"},   {"-1.00009e-1", "-0.1"},
-        {".5", ".5"},             {"abc", std::nullopt},  {"", std::nullopt},
+        {"12.345678", "12.3456"},
+        {"12.5", "12.5"},
+        {"-0.99999", "-0.9999"},
+        {"  7.25 ", "7.25"},
+        {"12345", "12345"},
+        {"-20", "-20"},
+        {"1.2345678e+02", "123.4567"},
+        {"1E3", "1000"},
+        {"-1.00009e-1", "-0.1"},
+        {".5", ".5"},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);
@@ -54,12 +60,36 @@ TEST(CutCoordinate, PlainDecimalsAreCutOthersTruncated) {
 
 TEST(ReadDxfTexts, KindsPositionsAndContents) {
     const std::string file = dxf({
-        {0, "SECTION"},   {2, "ENTITIES"}, {0, "TEXT"},      {8, "TEXT"},   {10, "1.123456"},
-        {20, "2"},        {1, cp932_of("ねじ")}, {0, "MTEXT"}, {330, "2"},   {10, "5"},
-        {20, "6"},        {11, "1.0"},     {21, "0.0"},      {3, "AB"},     {3, "CD"},
-        {1, "EF"},        {0, "MTEXT"},    {330, "1F"},      {1, "25"},     {0, "MTEXT"},
-        {1, "loose"},     {0, "LINE"},     {8, "MTEXT"},     {1, "no"},     {0, "TEXT"},
-        {1, "  0"},       {10, "3"},       {20, "4"},        {0, "ENDSEC"}, {0, "EOF"},
+        {0, "SECTION"},
+        {2, "ENTITIES"},
+        {0, "TEXT"},
+        {8, "TEXT"},
+        {10, "1.123456"},
+        {20, "2"},
+        {1, cp932_of("ねじ")},
+        {0, "MTEXT"},
+        {330, "2"},
+        {10, "5"},
+        {20, "6"},
+        {11, "1.0"},
+        {21, "0.0"},
+        {3, "AB"},
+        {3, "CD"},
+        {1, "EF"},
+        {0, "MTEXT"},
+        {330, "1F"},
+        {1, "25"},
+        {0, "MTEXT"},
+        {1, "loose"},
+        {0, "LINE"},
+        {8, "MTEXT"},
+        {1, "no"},
+        {0, "TEXT"},
+        {1, "  0"},
+        {10, "3"},
+        {20, "4"},
+        {0, "ENDSEC"},
+        {0, "EOF"},
     });
     const DxfTexts texts = read_dxf_texts(file);
     EXPECT_EQ(texts.entries, (Entries{
@@ -82,8 +112,8 @@ TEST(ReadDxfTexts, UnreadableTextIsReportedNotGuessed) {
 
 TEST(ReadDxfTexts, BrokenFilesEndWithoutACrash) {
     for (const std::string& file : {std::string(), std::string("0"), std::string("  0\r\nTEXT"),
-                                   std::string("  0\r\nTEXT\r\n  1\r\nA"),
-                                   std::string("x\r\n  0\r\nTEXT\r\n 10\r\n\r\n  1\r\nB\r\n")}) {
+                                    std::string("  0\r\nTEXT\r\n  1\r\nA"),
+                                    std::string("x\r\n  0\r\nTEXT\r\n 10\r\n\r\n  1\r\nB\r\n")}) {
         SCOPED_TRACE(file);
         (void)read_dxf_texts(file);
     }
@@ -99,9 +129,9 @@ TEST(ReadDxfTexts, OtherProgramsFiles) {
     std::vector<std::string> kinds_and_texts;
     for (const DxfTextEntry& e : texts.entries)
         if (e.text.size() < 40) kinds_and_texts.push_back(e.kind + ":" + e.text);
-    const Lines expected = {"寸法:25,4",      "TEXT:ねじ M6", "TEXT:  0",     "TEXT:330",
-                            "引出:上段\\P下段", "TEXT:R0C0",    "TEXT:R0C1",    "TEXT:R0C2",
-                            "TEXT:R1C0",      "TEXT:R1C1",    "TEXT:R1C2"};
+    const Lines expected = {"寸法:25,4",        "TEXT:ねじ M6", "TEXT:  0",  "TEXT:330",
+                            "引出:上段\\P下段", "TEXT:R0C0",    "TEXT:R0C1", "TEXT:R0C2",
+                            "TEXT:R1C0",        "TEXT:R1C1",    "TEXT:R1C2"};
     EXPECT_EQ(kinds_and_texts, expected);
     // The long multiline text keeps its chunks in order.
     const auto long_text = std::find_if(texts.entries.begin(), texts.entries.end(),
@@ -125,8 +155,8 @@ TEST(ReadDxfTexts, OtherProgramsTableArranges) {
     table.sort = "表形式";
     table.separator = "Comma";
     table.leader = false;
-    Entries entries = select_entries(read_dxf_texts(read_file("other_program_r2000.dxf")).entries,
-                                     table);
+    Entries entries =
+        select_entries(read_dxf_texts(read_file("other_program_r2000.dxf")).entries, table);
     std::erase_if(entries, [](const DxfTextEntry& e) { return !e.text.starts_with("R"); });
     EXPECT_EQ(entry_lines(entries, table, 1.0, 1.0), (Lines{"R0C0,R0C1,R0C2", "R1C0,R1C1,R1C2"}));
 }
@@ -139,9 +169,12 @@ TEST(SelectEntries, DimensionTwinsAndKinds) {
     };
     TextToolOptions all;
     all.dimension = true;
-    EXPECT_EQ(select_entries(entries, all),
-              (Entries{{"寸法", "1", "2", "10"}, {"寸法", "1", "2", "10"}, {"TEXT", "0", "0", "A"},
-                       {"TEXT", "0", "0", "A"}, {"引出", "0", "0", "L"}, {"MTEXT", "", "", "M"}}));
+    EXPECT_EQ(select_entries(entries, all), (Entries{{"寸法", "1", "2", "10"},
+                                                     {"寸法", "1", "2", "10"},
+                                                     {"TEXT", "0", "0", "A"},
+                                                     {"TEXT", "0", "0", "A"},
+                                                     {"引出", "0", "0", "L"},
+                                                     {"MTEXT", "", "", "M"}}));
     TextToolOptions none;
     none.text = none.leader = none.dimension = false;
     EXPECT_EQ(select_entries(entries, none), (Entries{{"MTEXT", "", "", "M"}}));
@@ -168,7 +201,7 @@ TEST(SetCommaField, ReplacesOrPads) {
         const char* value;
         const char* result;
     } rows[] = {
-        {",", 0, "A", "A,"}, {",", 1, "B", ",B"}, {"A,B,C", 1, "x", "A,x,C"},
+        {",", 0, "A", "A,"},   {",", 1, "B", ",B"},     {"A,B,C", 1, "x", "A,x,C"},
         {",", 3, "D", ",,,D"}, {"A,B", -1, "x", "A,B"}, {"", 0, "x", "x"},
     };
     for (const auto& row : rows) {
@@ -199,8 +232,10 @@ TEST(BuildTextTable, RowsFromTheTopColumnsFromTheLeft) {
         chain.push_back({"TEXT", std::to_string(i * 1000), "0", std::to_string(i)});
     EXPECT_EQ(build_text_table(chain, 1000, 1, ","), (Lines{"29,"}));
     // Equal distance from two columns (2 joined 0 through 1): the larger value.
-    EXPECT_EQ(build_text_table({{"TEXT", "0", "0", "A"}, {"TEXT", "1", "0", "X"},
-                                {"TEXT", "4", "0", "B"}, {"TEXT", "2", "3", "C"}},
+    EXPECT_EQ(build_text_table({{"TEXT", "0", "0", "A"},
+                                {"TEXT", "1", "0", "X"},
+                                {"TEXT", "4", "0", "B"},
+                                {"TEXT", "2", "3", "C"}},
                                1, 1, ","),
               (Lines{",C", "X,B"}));
 }
@@ -208,8 +243,7 @@ TEST(BuildTextTable, RowsFromTheTopColumnsFromTheLeft) {
 TEST(EntryLines, TextsOrTableThenFinishing) {
     const Entries abc = {{"TEXT", "0", "10", "A,B\\PC"}};
     TextToolOptions plain;
-    EXPECT_EQ(finish_text_list(entry_lines(abc, plain, 1, 1), ",", plain),
-              (Lines{"A,B", "A,C"}));
+    EXPECT_EQ(finish_text_list(entry_lines(abc, plain, 1, 1), ",", plain), (Lines{"A,B", "A,C"}));
     TextToolOptions table;
     table.sort = "表形式";
     EXPECT_EQ(entry_lines(abc, table, 1, 1), (Lines{"A,B\\PC\t"}));

@@ -88,9 +88,15 @@ TEST(FinishTextList, CodesReplacementsSplitSearchAndOrder) {
         {"split keeps the prefix up to the separator", {"1,A\\PB"}, ",", plain, {"1,A", "1,B"}},
         {"split without the separator in the line", {"A\\PB"}, ",", plain, {"A", "B"}},
         {"row 2 joins paragraphs", {"A\\PB"}, "", rows_on(true, false), {"A,B"}},
-        {"row 3 also acts on what row 2 made", {"A\\PB", "C,D"}, "", rows_on(true, true),
+        {"row 3 also acts on what row 2 made",
+         {"A\\PB", "C,D"},
+         "",
+         rows_on(true, true),
          {"A\tB", "C\tD"}},
-        {"search folds width and case", {"M 6", "m 6", "Ｍ　６", "M6"}, "", search_m6,
+        {"search folds width and case",
+         {"M 6", "m 6", "Ｍ　６", "M6"},
+         "",
+         search_m6,
          {"M 6", "m 6", "Ｍ　６"}},
         {"exact search", {"M 6", "m 6", "Ｍ　６", "M6"}, "", search_m6_exact, {"m 6"}},
         {"full-width key", {"M6", "Ｍ６", "M 6"}, "", search_fullwidth, {"M6", "Ｍ６"}},
@@ -222,8 +228,8 @@ TEST(ReplacementRowsSettings, DefaultsAndRoundTrip) {
     std::vector<std::string> keys;
     for (const std::string& line : document.lines())
         keys.push_back(line.substr(0, line.find('=')));
-    EXPECT_EQ(keys, (std::vector<std::string>{"[文字取得、置換]", "１有無", "１元", "１先", "２有無",
-                                              "２元", "２先", "３有無", "３元"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"[文字取得、置換]", "１有無", "１元", "１先",
+                                              "２有無", "２元", "２先", "３有無", "３元"}));
 }
 
 } // namespace

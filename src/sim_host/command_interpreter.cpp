@@ -32,6 +32,7 @@ CommandTable standard_commands() {
     add_layer_commands(table);
     add_point_commands(table);
     add_block_commands(table);
+    add_text_tool_commands(table);
     return table;
 }
 
@@ -59,6 +60,16 @@ const std::vector<std::string>& CommandInterpreter::history() const {
 
 bool CommandInterpreter::takes_whole_text() const {
     return pending_ && pending_->kind == InputKind::whole_text;
+}
+
+bool CommandInterpreter::waiting_for_selection() const {
+    return current_ && pending_ && pending_->kind == InputKind::selection;
+}
+
+void CommandInterpreter::select_objects(std::vector<std::size_t> found) {
+    if (!waiting_for_selection()) return;
+    select(std::move(found));
+    show(pending_->prompt);
 }
 
 bool CommandInterpreter::waiting_for_point() const {
@@ -290,6 +301,7 @@ void CommandInterpreter::ask_selection(SelectionStep then) {
     pending_ = Pending{
         InputKind::selection, wording_("オブジェクトを選択: "), {}, {}, std::move(then), {}, {}};
     show(pending_->prompt);
+    host_.request_selection();
 }
 
 void CommandInterpreter::finish() {

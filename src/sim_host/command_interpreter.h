@@ -120,6 +120,9 @@ class CommandInterpreter final : private CommandContext {
 
     bool running() const { return current_ != nullptr; }
     bool takes_whole_text() const;
+    bool waiting_for_selection() const;
+    /// Objects picked at the selection prompt, as one pick; ignored unless it waits.
+    void select_objects(std::vector<std::size_t> found);
     bool waiting_for_point() const;
     /// The object snap typed for the point being asked, if any.
     std::optional<SnapKind> pending_snap() const;

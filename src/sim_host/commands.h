@@ -19,6 +19,8 @@ void add_layer_commands(CommandTable& table);
 void add_point_commands(CommandTable& table);
 /// -insert, explode, -purge.
 void add_block_commands(CommandTable& table);
+/// select, list, dxfout, qleader, ddedit.
+void add_text_tool_commands(CommandTable& table);
 
 // Helpers the commands share.
 

@@ -78,9 +78,9 @@ std::optional<std::string> cut_coordinate(std::string_view value) {
     std::string_view body = value;
     if (!body.empty() && (body.front() == '-' || body.front() == '+')) body.remove_prefix(1);
     const std::size_t dot = body.find('.');
-    const bool plain =
-        dot != std::string_view::npos && body.find_first_not_of("0123456789.") == body.npos &&
-        body.find('.', dot + 1) == body.npos && body.size() > 1;
+    const bool plain = dot != std::string_view::npos &&
+                       body.find_first_not_of("0123456789.") == body.npos &&
+                       body.find('.', dot + 1) == body.npos && body.size() > 1;
     if (plain) {
         const std::size_t cut = value.find('.') + 5;
         return std::string(value.substr(0, std::min(cut, value.size())));
@@ -90,8 +90,8 @@ std::optional<std::string> cut_coordinate(std::string_view value) {
     // Other forms: the number, truncated to four decimals through its decimal text so that
     // no binary rounding sneaks in.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, *number,
-                                      std::chars_format::fixed, 12);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, *number, std::chars_format::fixed, 12);
     std::string text(buffer, result.ptr);
     const std::size_t point = text.find('.');
     if (point != std::string::npos) {

@@ -67,8 +67,7 @@ std::string replacement_token(std::string_view field) {
 // front of it is an append. No occurrence starts inside `out`, so each step only looks at the
 // rest and at the few characters of `out` an inserted target can join with: linear in the
 // text for ordinary replacements instead of a search from the start per occurrence.
-std::string replace_until_gone(std::string text, std::string_view source,
-                               std::string_view target) {
+std::string replace_until_gone(std::string text, std::string_view source, std::string_view target) {
     if (source.empty() || !contains(text, source)) return text;
     if (contains(target, source)) return replace_all(text, source, target);
     // A shorter target shortens the text at every step, so only other targets need a bound.
@@ -162,9 +161,9 @@ std::vector<std::string> finish_text_list(std::vector<std::string> lines,
     }
 
     if (options.sort == "コード順")
-        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-            return cp932::compare(a, b) < 0;
-        });
+        std::stable_sort(
+            lines.begin(), lines.end(),
+            [](const std::string& a, const std::string& b) { return cp932::compare(a, b) < 0; });
     return lines;
 }
 

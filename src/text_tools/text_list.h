@@ -20,13 +20,13 @@ struct ReplacementRow {
 
 /// The controls of the text acquisition window, as their texts and checks.
 struct TextToolOptions {
-    bool text = true;       ///< CheckBox1 テキスト
-    bool leader = true;     ///< CheckBox2 引出線etc
-    bool dimension = false; ///< CheckBox3 寸法
-    bool exact = false;     ///< CheckBox4 完全一致
-    bool append = false;    ///< CheckBox5 追加
-    std::string search;     ///< Edit1
-    std::string sort = "なし";     ///< ComboBox2: "なし", "コード順", "選択順", "表形式"
+    bool text = true;          ///< CheckBox1 テキスト
+    bool leader = true;        ///< CheckBox2 引出線etc
+    bool dimension = false;    ///< CheckBox3 寸法
+    bool exact = false;        ///< CheckBox4 完全一致
+    bool append = false;       ///< CheckBox5 追加
+    std::string search;        ///< Edit1
+    std::string sort = "なし"; ///< ComboBox2: "なし", "コード順", "選択順", "表形式"
     std::string tolerance_x = "1.0"; ///< Edit2 横ずれ
     std::string tolerance_y = "1.0"; ///< Edit3 縦ずれ
     std::string separator = "Tab";   ///< ComboBox1: "Tab" or "Comma"
@@ -46,8 +46,7 @@ std::string replacement_token(std::string_view field);
 /// with ab→a gives "a"). A target that contains the source is one replace-all from the left;
 /// a repetition that would never end falls back to one replace-all of the original text.
 /// An empty source changes nothing.
-std::string replace_until_gone(std::string text, std::string_view source,
-                               std::string_view target);
+std::string replace_until_gone(std::string text, std::string_view source, std::string_view target);
 
 /// The common end of both routes, without the output: alignment code, the fixed code
 /// conversions, the checked replacement rows, the paragraph split (with `separator` as the

@@ -29,8 +29,8 @@ std::vector<std::string> save_replacement_rows(ProfileDocument& document,
                                                const std::array<ReplacementRow, 3>& rows) {
     std::vector<std::string> kept;
     const auto text = [&](const std::string& name, const std::string& value) {
-        const bool fits = cp932::from_utf8(value).has_value() &&
-                          value.find_first_of("\r\n") == std::string::npos;
+        const bool fits =
+            cp932::from_utf8(value).has_value() && value.find_first_of("\r\n") == std::string::npos;
         if (!fits) {
             kept.push_back("[" + std::string(text_tool_section) + "] " + name);
             return;
