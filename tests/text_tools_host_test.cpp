@@ -81,11 +81,10 @@ struct Bench {
                           [prompt, repeat] { return std::make_unique<AskOther>(prompt, repeat); });
     }
     bool minimized_text_window() const {
-        return std::any_of(desktop.messages().begin(), desktop.messages().end(),
-                           [&](const SimMessage& m) {
-                               return m.kind == SimMessage::Kind::minimize &&
-                                      m.window == host->text_window();
-                           });
+        return std::any_of(
+            desktop.messages().begin(), desktop.messages().end(), [&](const SimMessage& m) {
+                return m.kind == SimMessage::Kind::minimize && m.window == host->text_window();
+            });
     }
     bool idle() const { return host->prompt() == host->idle_prompt(); }
 
@@ -238,8 +237,7 @@ TEST(DxfRoute, EveryWayOutOfTheExportWaitRestoresFileDialogs) {
          },
          true},
         {"the host asks something else and then idles",
-         [](Bench& b) { b.ask_other("dxfout", "何か: ", false); },
-         true},
+         [](Bench& b) { b.ask_other("dxfout", "何か: ", false); }, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -365,8 +363,8 @@ TEST_P(LeaderEveryVersion, ReadsTheNameDrawsTheLeaderAndEditsIt) {
     EXPECT_TRUE(bench.idle());
 
     const Lines& typed = bench.host->typed_log();
-    const auto qleader = std::find(typed.begin(), typed.end(),
-                                   "_qleader 10,20 30.5,40   BOLT_M6\r\r");
+    const auto qleader =
+        std::find(typed.begin(), typed.end(), "_qleader 10,20 30.5,40   BOLT_M6\r\r");
     ASSERT_NE(qleader, typed.end());
     const Lines after(qleader + 1, typed.end());
     if (version == "LT 2006" || version == "2006")

@@ -40,8 +40,7 @@ class List final : public Command {
     void start(CommandContext& ctx) override {
         ctx.ask_selection([&ctx](const std::vector<std::size_t>& selected) {
             for (const std::size_t i : selected)
-                if (i < ctx.drawing().entities().size())
-                    list(ctx, ctx.drawing().entities()[i], i);
+                if (i < ctx.drawing().entities().size()) list(ctx, ctx.drawing().entities()[i], i);
             ctx.finish();
         });
     }
@@ -141,7 +140,8 @@ class DxfOut final : public Command {
             ctx_->ask_word(ctx_->wording()("バージョンを入力 [2000] <2000>: "),
                            [this](const std::string& version) {
                                if (!version.empty() && version != "2000")
-                                   ctx_->print(ctx_->wording()("このバージョンには書き出せません。"));
+                                   ctx_->print(
+                                       ctx_->wording()("このバージョンには書き出せません。"));
                                ask_precision();
                            });
             return;

@@ -50,8 +50,9 @@ double distance(const Drawing& drawing, const Entity& e, Point p, int depth) {
             const Block* block = depth < 16 ? drawing.find_block(e.block) : nullptr;
             if (block)
                 for (const Entity& inner : block->entities)
-                    best = std::min(best, distance(drawing, placed(inner, {e.p1, e.scale, e.rotation}),
-                                                   p, depth + 1));
+                    best =
+                        std::min(best, distance(drawing, placed(inner, {e.p1, e.scale, e.rotation}),
+                                                p, depth + 1));
             return best;
         }
     }

@@ -128,7 +128,8 @@ RouteOutcome dxf_route(HostLink& link, const TextToolOptions& options, double to
     outcome.lines =
         finish_text_list(entry_lines(entries, options, tolerance_x, tolerance_y), ",", options);
     if (!texts.problems.empty()) {
-        outcome.message = "書き出されたファイルに読めない文字列があり、その文字は取得していません。";
+        outcome.message =
+            "書き出されたファイルに読めない文字列があり、その文字は取得していません。";
         for (std::size_t i = 0; i < texts.problems.size() && i < 10; ++i)
             outcome.message += "\r\n" + texts.problems[i];
     }
@@ -215,8 +216,8 @@ AcquisitionResult acquire_texts(HostLink& link, Desktop& desktop, const TextTool
         if (!options.append) result.memo.clear();
         desktop.bring_to_foreground(link.host_main_window());
         outcome = listing ? listing_route(link, desktop, options)
-                          : dxf_route(link, options, tolerance_x.value_or(1), tolerance_y.value_or(1),
-                                      export_path, typed_path, desktop);
+                          : dxf_route(link, options, tolerance_x.value_or(1),
+                                      tolerance_y.value_or(1), export_path, typed_path, desktop);
     }
     // The operation gave the user's clipboard back; the output replaces it now.
     result.message = std::move(outcome.message);
@@ -246,8 +247,8 @@ LeaderResult run_block_leader(HostLink& link, Desktop& desktop, const LeaderOpti
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             if (link.pick_point("", x1, y1) && link.pick_point("", x2, y2)) {
                 const bool drawn = link.send_command(
-                    "_qleader " + format_real(x1) + "," + format_real(y1) + " " +
-                    format_real(x2) + "," + format_real(y2) + "   " + result.name + "\r\r");
+                    "_qleader " + format_real(x1) + "," + format_real(y1) + " " + format_real(x2) +
+                    "," + format_real(y2) + "   " + result.name + "\r\r");
                 if (!drawn) {
                     end_host_command(link);
                 } else if (options.edit_text) {

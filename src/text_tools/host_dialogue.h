@@ -27,9 +27,9 @@ PromptWait wait_for_prompt_part(HostLink& link, Desktop& desktop, std::string_vi
 
 /// What 取得 did.
 struct AcquisitionResult {
-    std::string memo;        ///< the memo's text afterwards, lines ended by CR LF
-    bool output = false;     ///< the output step ran: the clipboard now holds `memo`
-    std::string message;     ///< a message box to show afterwards; empty for none
+    std::string memo;    ///< the memo's text afterwards, lines ended by CR LF
+    bool output = false; ///< the output step ran: the clipboard now holds `memo`
+    std::string message; ///< a message box to show afterwards; empty for none
 };
 
 /// 取得: the checks, then the DXF route (any sort but "選択順") or the listing route.
