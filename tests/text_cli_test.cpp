@@ -55,20 +55,28 @@ TEST_F(TextsCli, DxfFileAsListOrTable) {
          0,
          "前\r\nねじ M6\r\n",
          ""},
-        {"memo cleared without 追加", {"texts", "dxf", lf, "Edit1=ねじ", "Memo1=前"}, 0,
-         "ねじ M6\r\n", ""},
+        {"memo cleared without 追加",
+         {"texts", "dxf", lf, "Edit1=ねじ", "Memo1=前"},
+         0,
+         "ねじ M6\r\n",
+         ""},
         {"replacement row by label",
          {"texts", "dxf", lf, "Edit1=上段", "置換2=1"},
          0,
          "上段,下段\r\n",
          ""},
-        {"no kind", {"texts", "dxf", lf, "CheckBox1=0", "CheckBox2=0"}, 1, "",
+        {"no kind",
+         {"texts", "dxf", lf, "CheckBox1=0", "CheckBox2=0"},
+         1,
+         "",
          "対象が選択されていません。"},
-        {"bad tolerance", {"texts", "dxf", lf, "ComboBox2=表形式", "Edit3=a"}, 1, "",
+        {"bad tolerance",
+         {"texts", "dxf", lf, "ComboBox2=表形式", "Edit3=a"},
+         1,
+         "",
          "横ずれ／縦ずれを入力して下さい。"},
         {"missing file", {"texts", "dxf", "nothing.dxf"}, 1, "", "を開けません。"},
-        {"disabled control", {"texts", "dxf", lf, "ComboBox2=選択順", "寸法=1"}, 2, "",
-         "無効"},
+        {"disabled control", {"texts", "dxf", lf, "ComboBox2=選択順", "寸法=1"}, 2, "", "無効"},
         {"unknown control", {"texts", "dxf", lf, "Edit99=1"}, 2, "", "Edit99"},
         {"no route", {"texts", lf}, 2, "", "dxf"},
     };
@@ -82,14 +90,14 @@ TEST_F(TextsCli, DxfFileAsListOrTable) {
 }
 
 TEST_F(TextsCli, ListingAndBlockName) {
-    const std::string history = write("history.txt",
-                                      "コマンド: list オブジェクトを選択: 1 個を検出\r\n"
-                                      "                  TEXT    画層: \"0\"\r\n"
-                                      "                 文字 %%c10\r\n"
-                                      "                  MTEXT    画層: \"0\"\r\n"
-                                      "                 内容:    A\\PB\r\n"
-                                      "                  ブロック参照    画層: \"0\"\r\n"
-                                      "                 ブロック名: \"BOLT\"  \r\n");
+    const std::string history =
+        write("history.txt", "コマンド: list オブジェクトを選択: 1 個を検出\r\n"
+                             "                  TEXT    画層: \"0\"\r\n"
+                             "                 文字 %%c10\r\n"
+                             "                  MTEXT    画層: \"0\"\r\n"
+                             "                 内容:    A\\PB\r\n"
+                             "                  ブロック参照    画層: \"0\"\r\n"
+                             "                 ブロック名: \"BOLT\"  \r\n");
     CliRun result = run({"texts", "listing", history, "--version", "LT 2006"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, "φ10\r\nA\r\nB\r\n");
@@ -104,13 +112,14 @@ TEST_F(TextsCli, ListingAndBlockName) {
 }
 
 TEST_F(TextsCli, SettingsFileGivesTheReplacementRows) {
-    const std::string settings = write("tessaly.ini", "[文字取得、置換]\r\n１有無=1\r\n１元=下段\r\n１先=X\r\n");
-    const CliRun result = run({"texts", "dxf", fixture + "other_program_r2000.dxf", "--settings",
-                               settings, "検索=上段"});
+    const std::string settings =
+        write("tessaly.ini", "[文字取得、置換]\r\n１有無=1\r\n１元=下段\r\n１先=X\r\n");
+    const CliRun result = run(
+        {"texts", "dxf", fixture + "other_program_r2000.dxf", "--settings", settings, "検索=上段"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, "上段\r\n");
-    const CliRun x = run({"texts", "dxf", fixture + "other_program_r2000.dxf", "--settings",
-                          settings, "検索=X"});
+    const CliRun x = run(
+        {"texts", "dxf", fixture + "other_program_r2000.dxf", "--settings", settings, "検索=X"});
     EXPECT_EQ(x.out, "X\r\n");
 }
 

@@ -103,19 +103,24 @@ std::optional<std::string> parse(const std::vector<std::string_view>& args, std:
 std::string texts_usage() {
     return std::string(kUsageLine) +
            "\n"
-           "  texts dxf FILE      DXF ファイル (書き出し、または他のプログラムのファイル) の文字を取得します\n"
+           "  texts dxf FILE      DXF ファイル (書き出し、または他のプログラムのファイル) "
+           "の文字を取得します\n"
            "                      / collects the texts of a DXF file (an export or any other)\n"
-           "  texts listing FILE  ホストがコピーしたコマンド履歴 (CP932) の一覧から文字を取得します\n"
+           "  texts listing FILE  ホストがコピーしたコマンド履歴 (CP932) "
+           "の一覧から文字を取得します\n"
            "                      / collects the texts of a listing in a copied history (CP932)\n"
-           "  block-name FILE     履歴の一覧からブロック名を取り出します / prints the listed block's name\n"
+           "  block-name FILE     履歴の一覧からブロック名を取り出します / prints the listed "
+           "block's name\n"
            "\n"
            "  --version V         LT 2000 (既定 / default), LT 2006, LT 2014, 2002, 2006\n"
            "  --settings FILE     置換の行を設定ファイルから読みます / reads the replacement rows\n"
            "\n"
            "文字取得ウィンドウのコントロール / the window's controls (NAME=VALUE, in order):\n" +
            text_tool_control_list() +
-           "  チェックボックスは 0/1 / check boxes 0 or 1; ComboBox2: なし, コード順, 選択順, 表形式;\n"
-           "  ComboBox1: Tab, Comma; Memo1: 実行前のメモ (CheckBox5=1 のとき追加) / the memo before\n"
+           "  チェックボックスは 0/1 / check boxes 0 or 1; ComboBox2: なし, コード順, 選択順, "
+           "表形式;\n"
+           "  ComboBox1: Tab, Comma; Memo1: 実行前のメモ (CheckBox5=1 のとき追加) / the memo "
+           "before\n"
            "  (appended to with CheckBox5=1)\n";
 }
 
@@ -157,8 +162,8 @@ CliOutcome run_texts_command(const std::vector<std::string_view>& args) {
         const DxfTexts texts = read_dxf_texts(*bytes);
         for (const std::string& p : texts.problems)
             problems += "tessaly-cli: " + p + "\n";
-        lines = finish_text_list(entry_lines(select_entries(texts.entries, o),
-                                             o, tolerance_x.value_or(1), tolerance_y.value_or(1)),
+        lines = finish_text_list(entry_lines(select_entries(texts.entries, o), o,
+                                             tolerance_x.value_or(1), tolerance_y.value_or(1)),
                                  ",", o);
     } else {
         cp932::CodecError error;
@@ -166,8 +171,8 @@ CliOutcome run_texts_command(const std::vector<std::string_view>& args) {
         if (!text)
             return refused("履歴が CP932 ではありません / the history is not CP932: " +
                            error.message);
-        const auto found = parse_list_output(split_lines(*text),
-                                             find_version_profile(a.version)->idle_prompt, o);
+        const auto found =
+            parse_list_output(split_lines(*text), find_version_profile(a.version)->idle_prompt, o);
         if (!found) return refused("選択された数が多すぎて表示できません。");
         lines = finish_text_list(*found, "", o);
     }
@@ -188,9 +193,9 @@ CliOutcome run_block_name_command(const std::vector<std::string_view>& args) {
     if (!text)
         return refused("履歴が CP932 ではありません / the history is not CP932: " + error.message);
     CliOutcome outcome;
-    outcome.out = block_name_from_listing(split_lines(*text),
-                                          find_version_profile(a.version)->idle_prompt) +
-                  "\n";
+    outcome.out =
+        block_name_from_listing(split_lines(*text), find_version_profile(a.version)->idle_prompt) +
+        "\n";
     return outcome;
 }
 
