@@ -14,10 +14,9 @@ namespace {
 using form::qt;
 using form::utf8;
 
-constexpr Qt::WindowFlags kToolFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                       Qt::WindowMinimizeButtonHint |
-                                       Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+constexpr Qt::WindowFlags kToolFlags =
+    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 QGroupBox* group(QWidget* parent, const char* name, const QString& caption, int y, int height) {
     auto* box = new QGroupBox(caption, parent);
@@ -78,8 +77,8 @@ TextAcquisitionWindow::TextAcquisitionWindow(HostLink& link, Desktop& desktop, D
     tolerance_y_label_ = form::label(sort, "Label2", QStringLiteral("縦ずれ"), 58, 40);
     tolerance_x_ = form::edit(sort, "Edit2", QStringLiteral("1.0"), 8, 56, 45);
     tolerance_y_ = form::edit(sort, "Edit3", QStringLiteral("1.0"), 58, 56, 47);
-    separator_ = form::list_combo(sort, "ComboBox1", {QStringLiteral("Tab"), QStringLiteral("Comma")},
-                                  0, 8, 84, 97);
+    separator_ = form::list_combo(sort, "ComboBox1",
+                                  {QStringLiteral("Tab"), QStringLiteral("Comma")}, 0, 8, 84, 97);
 
     QGroupBox* replace = group(this, "GroupBox4", QStringLiteral("置換"), 296, 97);
     form::label(replace, "Label3", QStringLiteral("→"), 72, 12);
@@ -226,8 +225,7 @@ void BlockLeaderWindow::run() {
     name_->clear();
     const LeaderResult result = [&] {
         try {
-            return run_block_leader(link_, desktop_,
-                                    {leader_->isChecked(), edit_->isChecked()});
+            return run_block_leader(link_, desktop_, {leader_->isChecked(), edit_->isChecked()});
         } catch (const std::exception& error) {
             LeaderResult failed;
             failed.message = error.what();

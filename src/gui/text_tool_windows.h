@@ -44,13 +44,13 @@ class TextAcquisitionWindow : public QDialog {
     /// Button1Click.
     void acquire();
 
-    QCheckBox* text_check() const { return text_; }           ///< CheckBox1
-    QCheckBox* leader_check() const { return leader_; }       ///< CheckBox2
-    QCheckBox* dimension_check() const { return dimension_; } ///< CheckBox3
-    QCheckBox* exact_check() const { return exact_; }         ///< CheckBox4
-    QCheckBox* append_check() const { return append_; }       ///< CheckBox5
-    QLineEdit* search_edit() const { return search_; }        ///< Edit1
-    QComboBox* sort_combo() const { return sort_; }           ///< ComboBox2
+    QCheckBox* text_check() const { return text_; }              ///< CheckBox1
+    QCheckBox* leader_check() const { return leader_; }          ///< CheckBox2
+    QCheckBox* dimension_check() const { return dimension_; }    ///< CheckBox3
+    QCheckBox* exact_check() const { return exact_; }            ///< CheckBox4
+    QCheckBox* append_check() const { return append_; }          ///< CheckBox5
+    QLineEdit* search_edit() const { return search_; }           ///< Edit1
+    QComboBox* sort_combo() const { return sort_; }              ///< ComboBox2
     QLineEdit* tolerance_x_edit() const { return tolerance_x_; } ///< Edit2
     QLineEdit* tolerance_y_edit() const { return tolerance_y_; } ///< Edit3
     QComboBox* separator_combo() const { return separator_; }    ///< ComboBox1
