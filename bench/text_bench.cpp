@@ -6,7 +6,6 @@
 #include "text_tools/dxf_texts.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
