@@ -40,8 +40,8 @@ TEST(TextToolCommands, SelectCountsAndListPrintsInPickingOrder) {
         if (line.find("文字 ") != std::string::npos || line.find("内容:") != std::string::npos ||
             line.find("ブロック名") != std::string::npos)
             contents.push_back(line.substr(line.find_first_not_of(' ')));
-    EXPECT_EQ(contents, (std::vector<std::string>{"ブロック名: \"BOLT\"", "内容:    A\\PB",
-                                                  "文字 φ10"}));
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"ブロック名: \"BOLT\"", "内容:    A\\PB", "文字 φ10"}));
 }
 
 TEST(TextToolCommands, DxfOutWritesTheSelectionAsDxf2000) {

@@ -150,6 +150,21 @@ TEST(ReadDxfTexts, OtherProgramsFiles) {
         EXPECT_EQ(r2018.entries[i].text, texts.entries[i].text);
 }
 
+TEST(ReadDxfTexts, EveryCutOfARealFileReadsWithoutACrash) {
+    // A file cut anywhere (a copy that stopped, a disk that filled) and a file with a line
+    // dropped anywhere: the reader ends and keeps to the texts it could read whole.
+    const std::string file = read_file("other_program_r2000.dxf");
+    const std::size_t all = read_dxf_texts(file).entries.size();
+    for (std::size_t cut = 0; cut < file.size(); cut += 97) {
+        const DxfTexts texts = read_dxf_texts(std::string_view(file).substr(0, cut));
+        EXPECT_LE(texts.entries.size(), all + 1) << cut;
+        std::string dropped = file;
+        const std::size_t line = dropped.find('\n', cut);
+        if (line != std::string::npos) dropped.erase(cut, line - cut + 1);
+        (void)read_dxf_texts(dropped);
+    }
+}
+
 TEST(ReadDxfTexts, OtherProgramsTableArranges) {
     TextToolOptions table;
     table.sort = "表形式";
