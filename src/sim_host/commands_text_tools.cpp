@@ -5,7 +5,7 @@
 #include "sim_host/dxf_export_2000.h"
 #include "sim_host/sim_host.h"
 
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
@@ -18,8 +18,11 @@ std::filesystem::path to_path(std::string_view utf8) {
 
 std::string handle_of(std::size_t index) {
     char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%zX", index + 0x30);
-    return buffer;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, index + 0x30, 16).ptr;
+    std::string handle(buffer, end);
+    for (char& c : handle)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    return handle;
 }
 
 /// "select": a selection set for later commands; the last line counts what it holds.
