@@ -6,7 +6,9 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace tessaly {
 namespace {
@@ -101,6 +103,13 @@ TextAcquisitionWindow::TextAcquisitionWindow(HostLink& link, Desktop& desktop, D
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFixedSize(kClientWidth, kClientHeight);
     set_rows(TextToolOptions{}.rows);
+    // Created at the right edge of the work area, vertically centred; the palette moves it
+    // to its own place at each opening.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + area.width() - kClientWidth,
+             area.top() + area.height() / 2 - kClientHeight / 2);
+    }
 
     connect(sort_, &QComboBox::currentTextChanged, this, [this] { sort_changed(); });
     connect(button_, &QPushButton::clicked, this, &TextAcquisitionWindow::acquire);
