@@ -272,6 +272,21 @@ TEST(DxfRoute, AbortOrHostGoneWhileSelecting) {
     }
 }
 
+TEST(DxfRoute, ExportPathTheHostCannotTakeIsRefusedBeforeTyping) {
+    EXPECT_EQ(typed_export_path("/opt/tessaly/tessaly.dxf"), "/opt/tessaly/tessaly.dxf");
+    for (const char* path : {"/opt/my tools/tessaly.dxf", "/opt/\x01/tessaly.dxf",
+                             "/opt/\xF0\x9F\x98\x80/tessaly.dxf"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(typed_export_path(path)); // no short form on this system
+    }
+    Bench bench;
+    add_abc(bench.host->drawing());
+    bench.export_path = bench.folder / "with space" / "tessaly.dxf";
+    const AcquisitionResult result = bench.acquire({});
+    EXPECT_NE(result.message.find("with space"), std::string::npos);
+    EXPECT_TRUE(bench.host->typed_log().empty());
+}
+
 // --- Listing route
 
 TEST(ListingRoute, TextsInPickingOrder) {

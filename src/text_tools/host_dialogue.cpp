@@ -4,6 +4,7 @@
 #include "base/number.h"
 #include "dxf/format_real.h"
 #include "host/host_text.h"
+#include "platform/cp932.h"
 #include "platform/short_path.h"
 #include "text_tools/dxf_texts.h"
 
@@ -176,7 +177,7 @@ std::optional<std::string> typed_export_path(const std::filesystem::path& path) 
         if (const auto folder = short_path(path.parent_path()))
             text = utf8_of(*folder / path.filename());
     }
-    if (text.empty() || !is_safe_host_word(text)) return std::nullopt;
+    if (text.empty() || !is_safe_host_word(text) || !cp932::from_utf8(text)) return std::nullopt;
     return text;
 }
 

@@ -39,7 +39,8 @@ AcquisitionResult acquire_texts(HostLink& link, Desktop& desktop, const TextTool
                                 std::string memo, const std::filesystem::path& export_path);
 
 /// The export path as typed on the host's command line: the short form of its folder when the
-/// long form has a space. Nothing when no form can be typed as one input.
+/// long form has a space. Nothing when no form can be typed as one input (a space, a control
+/// character or a character code page 932 lacks).
 std::optional<std::string> typed_export_path(const std::filesystem::path& path);
 
 /// The block leader's options.
