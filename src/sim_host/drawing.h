@@ -34,9 +34,10 @@ struct Entity {
     double rotation = 0; // text and insert, degrees
     std::string text;    // text content
     bool right_aligned = false;
-    bool multiline = false; // text: a multiline text (MTEXT), paragraphs split by "\P"
-    std::string block;      // insert: the block's name
-    double scale = 1;       // insert
+    // text: a multiline text (MTEXT), paragraphs split by "\P"
+    bool multiline = false;
+    std::string block; // insert: the block's name
+    double scale = 1;  // insert
 };
 
 struct Layer {
