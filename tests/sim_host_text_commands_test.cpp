@@ -34,7 +34,9 @@ TEST(TextToolCommands, SelectCountsAndListPrintsInPickingOrder) {
     EXPECT_EQ(bench.host->history().back(), "選択ｾｯﾄのｵﾌﾞｼﾞｪｸﾄ数: 3");
     bench.new_lines();
     bench.host->queue_selection({2, 1, 0});
+    bench.desktop.minimize(bench.host->text_window());
     bench.run("list ");
+    EXPECT_FALSE(bench.desktop.is_minimized(bench.host->text_window())); // the listing opened it
     std::vector<std::string> contents;
     for (const std::string& line : bench.new_lines())
         if (line.find("文字 ") != std::string::npos || line.find("内容:") != std::string::npos ||

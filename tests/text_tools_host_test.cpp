@@ -306,6 +306,7 @@ TEST(ListingRoute, TextsInPickingOrder) {
     EXPECT_EQ(bench.desktop.clipboard_text(), result.memo);
     EXPECT_EQ(bench.host->typed_log(), (Lines{"qaflags 6 ", "list ", "qaflags 0 ", "copyhist "}));
     EXPECT_TRUE(bench.minimized_text_window());
+    EXPECT_TRUE(bench.desktop.is_minimized(bench.host->text_window()));
     EXPECT_EQ(bench.host->variables().qaflags, 0);
 }
 

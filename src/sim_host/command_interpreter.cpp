@@ -97,6 +97,10 @@ void CommandInterpreter::print(std::string line) {
     host_.add_history_line(std::move(line));
 }
 
+void CommandInterpreter::show_text_window() {
+    host_.show_text_window();
+}
+
 void CommandInterpreter::notice(std::string line) {
     host_.add_history_line(std::move(line));
 }

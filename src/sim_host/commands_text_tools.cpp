@@ -42,6 +42,7 @@ class List final : public Command {
   public:
     void start(CommandContext& ctx) override {
         ctx.ask_selection([&ctx](const std::vector<std::size_t>& selected) {
+            ctx.show_text_window();
             for (const std::size_t i : selected)
                 if (i < ctx.drawing().entities().size()) list(ctx, ctx.drawing().entities()[i], i);
             ctx.finish();

@@ -274,6 +274,10 @@ void SimHost::request_selection() {
     });
 }
 
+void SimHost::show_text_window() {
+    if (!closed_ && text_window_) desktop_.restore(text_window_);
+}
+
 void SimHost::cancel_selection() {
     if (!waiting_for_selection()) return;
     typed_.clear();

@@ -93,6 +93,8 @@ class SimHost final : public SimWindowProc {
     void queue_selection(std::vector<std::size_t> objects);
     /// A scripted Esc at the selection prompt.
     void queue_selection_cancel();
+    /// Opens the text window (a listing shows its lines there).
+    void show_text_window();
     /// Esc at the selection prompt (a person's or the script's).
     void cancel_selection();
     /// True while a selection prompt waits for objects.
