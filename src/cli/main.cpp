@@ -3,6 +3,7 @@
 #include "cli/draw_command.h"
 #include "cli/keyway_commands.h"
 #include "cli/tables_command.h"
+#include "cli/texts_command.h"
 #include "platform/arguments.h"
 
 #include <cstdio>
@@ -47,6 +48,12 @@ const char* const usage =
     "  tables [NAME]\n"
     "             寸法一覧の表を出力します (詳しくは tables --help) /\n"
     "             prints the dimension list tables (see tables --help)\n"
+    "  texts dxf FILE [NAME=VALUE...]\n"
+    "  texts listing FILE [--version V] [NAME=VALUE...]\n"
+    "             DXF ファイルや履歴の一覧から文字を取得します (詳しくは texts --help) /\n"
+    "             collects texts from a DXF file or a listing (see texts --help)\n"
+    "  block-name FILE [--version V]\n"
+    "             履歴の一覧からブロック名を出力します / prints the listed block's name\n"
     "  --help     この説明を表示します / show this help\n"
     "  --version  版を表示します / show the version\n";
 
@@ -102,6 +109,10 @@ int main(int argc, char** raw_argv) {
         return run_command(tessaly::run_draw_command, argc, argv);
     if (std::strcmp(argv[1], "tables") == 0)
         return run_command(tessaly::run_tables_command, argc, argv);
+    if (std::strcmp(argv[1], "texts") == 0)
+        return run_command(tessaly::run_texts_command, argc, argv);
+    if (std::strcmp(argv[1], "block-name") == 0)
+        return run_command(tessaly::run_block_name_command, argc, argv);
     std::fprintf(stderr, "tessaly-cli: 不明なコマンドです / unknown command: %s\n\n%s", argv[1],
                  usage);
     return 2;

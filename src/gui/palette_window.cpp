@@ -18,6 +18,7 @@
 #include "gui/ring_groove_page_widget.h"
 #include "gui/screw_hole_page_widget.h"
 #include "gui/settings_panels.h"
+#include "gui/text_tool_windows.h"
 #include "gui/xy_page_widget.h"
 #include "host/block_file.h"
 #include "tables/dimension_list.h"
@@ -89,6 +90,13 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
     // The settings come after the nominal lists are filled, as they select among them.
     layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
     run_modal_ = [](QDialog& dialog) { return dialog.exec(); };
+    // TForm6 reads its replacement rows with the palette's settings.
+    std::filesystem::path export_path = environment_.executable;
+    export_path.replace_extension(".dxf");
+    text_window_ = new TextAcquisitionWindow(environment_.link, environment_.desktop,
+                                             environment_.dialogs, export_path, this);
+    leader_window_ =
+        new BlockLeaderWindow(environment_.link, environment_.desktop, environment_.dialogs, this);
     load_settings();
     // The keyway and ring pages select with the rules and fit class just read.
     rules_dialog_ = new NominalRulesDialog(this);
@@ -157,7 +165,21 @@ void PaletteWindow::connect_menu() {
             [this] { guarded([this] { capture_->toggle_info(); }); });
     on(menu_->target_version(), &PaletteWindow::choose_target_version);
     on(menu_->layers(), &PaletteWindow::open_layer_list);
-    // 文字取得 and ブロック引出線 open their windows once those exist.
+    connect(menu_->text_tool(), &QAction::triggered, this,
+            [this] { guarded([this] { open_text_tool(false); }); });
+    connect(menu_->block_leader(), &QAction::triggered, this,
+            [this] { guarded([this] { open_text_tool(true); }); });
+}
+
+void PaletteWindow::open_text_tool(bool block_leader) {
+    HostLink& link = environment_.link;
+    if (!link.host_captured()) capture_->capture();
+    // A missing text window opens nothing: the tools minimize it after each listing.
+    if (!link.host_captured() || !link.command_edit_found() || !link.text_window_found()) return;
+    QDialog* window =
+        block_leader ? static_cast<QDialog*>(leader_window_) : static_cast<QDialog*>(text_window_);
+    window->move(x(), y());
+    run_modal_(*window);
 }
 
 PalettePage* PaletteWindow::current_page() const {

@@ -39,6 +39,8 @@ class PaletteMenu;
 class RingGroovePageWidget;
 class ScrewHolePageWidget;
 class SettingsPanels;
+class TextAcquisitionWindow;
+class BlockLeaderWindow;
 class XyPageWidget;
 
 /// What the palette works with. Everything is owned by the caller and outlives the palette.
@@ -117,6 +119,13 @@ class PaletteWindow : public QMainWindow {
     /// The nominal auto-selection rules from the settings file (呼び自動選択).
     NominalSelectRules& nominal_rules() { return nominal_rules_; }
 
+    /// TForm6 (文字取得) and TForm7 (ブロック引出線), created with the palette and reused.
+    TextAcquisitionWindow* text_window() const { return text_window_; }
+    BlockLeaderWindow* leader_window() const { return leader_window_; }
+    /// menu_help_mojiClick and menu_help_blckClick: captures the host when needed and shows
+    /// the tool window modally at the palette's place.
+    void open_text_tool(bool block_leader);
+
     /// TForm2, created with the palette and reused.
     LayerListDialog* layer_list_dialog() const { return layer_dialog_; }
     /// TForm3 (呼び自動選択), created with the palette and reused.
@@ -192,6 +201,8 @@ class PaletteWindow : public QMainWindow {
 
     LayerListDialog* layer_dialog_ = nullptr;
     NominalRulesDialog* rules_dialog_ = nullptr;
+    TextAcquisitionWindow* text_window_ = nullptr;
+    BlockLeaderWindow* leader_window_ = nullptr;
     std::function<int(QDialog&)> run_modal_;
     ChamferLabelSettings chamfer_label_;
     NominalSelectRules nominal_rules_;

@@ -13,6 +13,8 @@
 #include "gui/ring_groove_page_widget.h"
 #include "gui/screw_hole_page_widget.h"
 #include "gui/settings_panels.h"
+#include "gui/text_tool_windows.h"
+#include "text_tools/text_tool_settings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -68,6 +70,7 @@ void PaletteWindow::load_settings() {
     if (!reachable(QRect(QPoint(settings.left, settings.top), size)))
         default_palette_position(area, size.width(), size.height(), settings.left, settings.top);
     apply_settings(settings);
+    text_window_->set_rows(load_replacement_rows(file.document));
 }
 
 void PaletteWindow::apply_settings(const PaletteSettings& s) {
@@ -188,7 +191,9 @@ bool PaletteWindow::save_settings() {
         tell_once(unreadable + file.error);
         return false;
     }
-    const std::vector<std::string> kept = save_palette_settings(file.document, current_settings());
+    std::vector<std::string> kept = save_palette_settings(file.document, current_settings());
+    for (std::string& key : save_replacement_rows(file.document, text_window_->rows()))
+        kept.push_back(std::move(key));
     std::string error;
     if (!file.document.save(settings_path(), &error)) {
         tell_once("設定を保存できませんでした。\r\n\r\n" + error);

@@ -230,6 +230,10 @@ void SimDesktop::set_text(WindowId window, std::string text) {
     if (Window* w = find(window)) w->text = std::move(text);
 }
 
+void SimDesktop::restore(WindowId window) {
+    if (Window* w = find(window)) w->minimized = false;
+}
+
 void SimDesktop::set_visible(WindowId window, bool visible) {
     if (Window* w = find(window)) w->visible = visible;
 }

@@ -72,6 +72,8 @@ class SimDesktop final : public Desktop {
     /// The window's text, which is both its title and its WM_GETTEXT answer.
     void set_text(WindowId window, std::string text);
     void set_visible(WindowId window, bool visible);
+    /// The window's own program shows it again (no message is logged: nobody sent one).
+    void restore(WindowId window);
     /// A hung window answers no WM_GETTEXT and handles no sent message.
     void set_hung(WindowId window, bool hung);
     bool is_minimized(WindowId window) const;

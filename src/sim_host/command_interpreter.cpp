@@ -33,6 +33,7 @@ CommandTable standard_commands() {
     add_point_commands(table);
     add_block_commands(table);
     add_draw_commands(table);
+    add_text_tool_commands(table);
     return table;
 }
 
@@ -62,6 +63,16 @@ bool CommandInterpreter::takes_whole_text() const {
     return pending_ && pending_->kind == InputKind::whole_text;
 }
 
+bool CommandInterpreter::waiting_for_selection() const {
+    return current_ && pending_ && pending_->kind == InputKind::selection;
+}
+
+void CommandInterpreter::select_objects(std::vector<std::size_t> found) {
+    if (!waiting_for_selection()) return;
+    select(std::move(found));
+    show(pending_->prompt);
+}
+
 bool CommandInterpreter::waiting_for_point() const {
     return current_ && pending_ && pending_->kind == InputKind::point;
 }
@@ -85,6 +96,10 @@ void CommandInterpreter::end_line() {
 void CommandInterpreter::print(std::string line) {
     end_line();
     host_.add_history_line(std::move(line));
+}
+
+void CommandInterpreter::show_text_window() {
+    host_.show_text_window();
 }
 
 void CommandInterpreter::notice(std::string line) {
@@ -291,6 +306,7 @@ void CommandInterpreter::ask_selection(SelectionStep then) {
     pending_ = Pending{
         InputKind::selection, wording_("オブジェクトを選択: "), {}, {}, std::move(then), {}, {}};
     show(pending_->prompt);
+    host_.request_selection();
 }
 
 void CommandInterpreter::finish() {

@@ -56,6 +56,8 @@ class CommandContext {
 
     /// A message on a line of its own.
     virtual void print(std::string line) = 0;
+    /// Opens the host's text window, as listings do.
+    virtual void show_text_window() {}
     /// Ends the line being written (the echo of the command so far) into the history.
     virtual void end_line() = 0;
 
@@ -120,6 +122,9 @@ class CommandInterpreter final : private CommandContext {
 
     bool running() const { return current_ != nullptr; }
     bool takes_whole_text() const;
+    bool waiting_for_selection() const;
+    /// Objects picked at the selection prompt, as one pick; ignored unless it waits.
+    void select_objects(std::vector<std::size_t> found);
     bool waiting_for_point() const;
     /// The object snap typed for the point being asked, if any.
     std::optional<SnapKind> pending_snap() const;
@@ -144,6 +149,7 @@ class CommandInterpreter final : private CommandContext {
     const std::vector<std::string>& history() const override;
     const Wording& wording() const override { return wording_; }
     void print(std::string line) override;
+    void show_text_window() override;
     void end_line() override;
     void ask_word(std::string prompt, WordStep then) override;
     void ask_text(std::string prompt, WordStep then) override;

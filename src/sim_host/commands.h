@@ -21,6 +21,8 @@ void add_point_commands(CommandTable& table);
 void add_block_commands(CommandTable& table);
 /// line, text, -text, change.
 void add_draw_commands(CommandTable& table);
+/// select, list, dxfout, qleader, ddedit.
+void add_text_tool_commands(CommandTable& table);
 
 // Helpers the commands share.
 

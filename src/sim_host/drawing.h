@@ -34,6 +34,8 @@ struct Entity {
     double rotation = 0; // text and insert, degrees
     std::string text;    // text content
     bool right_aligned = false;
+    // text: a multiline text (MTEXT), paragraphs split by "\P"
+    bool multiline = false;
     std::string block; // insert: the block's name
     double scale = 1;  // insert
     // text: the text style

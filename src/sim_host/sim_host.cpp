@@ -4,6 +4,7 @@
 
 #include "platform/cp932.h"
 #include "sim_host/command_interpreter.h"
+#include "sim_host/object_pick.h"
 #include "sim_host/wording.h"
 
 #include <array>
@@ -73,6 +74,8 @@ SimHost::SimHost(SimDesktop& desktop, HostOptions options)
     idle_prompt_ = wording("コマンド: ");
     create_windows();
     interpreter_ = std::make_unique<CommandInterpreter>(*this, wording, standard_commands());
+    variables_.edits_text_on_command_line =
+        profile_->version == "LT 2006" || profile_->version == "2006";
 }
 
 SimHost::~SimHost() {
@@ -147,6 +150,7 @@ void SimHost::add_history_line(std::string line) {
 // --- the keyboard
 
 void SimHost::type(std::string_view utf8) {
+    typed_log_.emplace_back(utf8);
     bool after_cr = false;
     for (const char c : utf8) {
         const bool cr_lf = after_cr && c == '\n'; // CR LF is one Enter
@@ -246,6 +250,74 @@ void SimHost::cancel_pick() {
     typed_.clear();
     interpreter_->cancel();
     refresh_prompt_window();
+}
+
+// --- object selection
+
+void SimHost::request_selection() {
+    const std::uint64_t request = ++selection_request_;
+    std::weak_ptr<bool> alive = alive_;
+    desktop_.post_task([this, alive, request] {
+        if (alive.expired() || request != selection_request_ || !waiting_for_selection()) return;
+        if (!selection_script_.empty()) {
+            const auto answer = std::move(selection_script_.front());
+            selection_script_.pop_front();
+            if (!answer) return cancel_selection();
+            select_objects(*answer);
+            typed_.clear();
+            interpreter_->submit(""); // Enter ends the selection
+            interpreter_->take_discard_request();
+            refresh_prompt_window();
+        } else if (options_.cancel_when_script_empty) {
+            cancel_selection();
+        }
+    });
+}
+
+void SimHost::show_text_window() {
+    if (!closed_ && text_window_) desktop_.restore(text_window_);
+}
+
+void SimHost::cancel_selection() {
+    if (!waiting_for_selection()) return;
+    typed_.clear();
+    interpreter_->cancel();
+    refresh_prompt_window();
+}
+
+void SimHost::queue_selection(std::vector<std::size_t> objects) {
+    selection_script_.push_back(std::move(objects));
+    if (waiting_for_selection()) request_selection();
+}
+
+void SimHost::queue_selection_cancel() {
+    selection_script_.push_back(std::nullopt);
+    if (waiting_for_selection()) request_selection();
+}
+
+bool SimHost::waiting_for_selection() const {
+    return interpreter_->waiting_for_selection();
+}
+
+void SimHost::select_objects(std::vector<std::size_t> objects) {
+    if (!waiting_for_selection()) return;
+    typed_.clear();
+    interpreter_->select_objects(std::move(objects));
+    refresh_prompt_window();
+}
+
+std::optional<std::size_t> SimHost::object_at(Point point, double tolerance) const {
+    std::optional<std::size_t> best;
+    double best_distance = tolerance;
+    const auto& entities = drawing_.entities();
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const double d = distance_to_entity(drawing_, entities[i], point);
+        if (d <= best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
 }
 
 } // namespace tessaly::sim

@@ -41,6 +41,8 @@ struct SystemVariables {
     int qaflags = 0; // QAFLAGS: set bits make listings run on without pausing per screen
     std::string textstyle = "Standard"; // TEXTSTYLE: the style new texts take
     double textsize = 2.5;              // TEXTSIZE: the height a text command offers
+    /// LT 2006 and 2006 edit a text on the command line; the others in a dialog.
+    bool edits_text_on_command_line = false;
 };
 
 struct HostProfile;
@@ -82,10 +84,30 @@ class SimHost final : public SimWindowProc {
     /// Text typed on the command line, as a person or a palette would type it: a space or
     /// "\r" ends an input (except where a prompt takes whole text), "\x1b" cancels.
     void type(std::string_view utf8);
+    /// Every text typed into the host, as it arrived (tests read what the palette sent).
+    const std::vector<std::string>& typed_log() const { return typed_log_; }
 
     /// Point picking. Scripted answers are used in order when a point prompt shows.
     void queue_pick(Point point);
     void queue_cancel();
+    /// Object selection. Scripted answers are used in order when a selection prompt shows:
+    /// the objects (indices into the drawing's entities, in picking order), then Enter.
+    void queue_selection(std::vector<std::size_t> objects);
+    /// A scripted Esc at the selection prompt.
+    void queue_selection_cancel();
+    /// Opens the text window (a listing shows its lines there).
+    void show_text_window();
+    /// Esc at the selection prompt (a person's or the script's).
+    void cancel_selection();
+    /// True while a selection prompt waits for objects.
+    bool waiting_for_selection() const;
+    /// A person's pick at the selection prompt: adds the objects as one pick does.
+    void select_objects(std::vector<std::size_t> objects);
+    /// The object nearest to the point within `tolerance` (drawing units), as a pick finds it.
+    std::optional<std::size_t> object_at(Point point, double tolerance) const;
+    /// Asks the script (at the next pump) or a person for objects.
+    void request_selection();
+
     /// True while a point prompt waits for a pick.
     bool waiting_for_point() const;
     /// The object snap typed for the point being asked, which a pick will be moved by.
@@ -134,6 +156,9 @@ class SimHost final : public SimWindowProc {
     SystemVariables variables_;
     std::deque<PickAnswer> script_;
     std::uint64_t point_request_ = 0; // which point request a posted answer belongs to
+    std::deque<std::optional<std::vector<std::size_t>>> selection_script_; // nothing: Esc
+    std::vector<std::string> typed_log_;
+    std::uint64_t selection_request_ = 0;
     bool closed_ = false;
     // Tasks posted to the desktop may run after the host is gone; they hold this weakly.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

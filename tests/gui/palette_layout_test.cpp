@@ -350,12 +350,15 @@ TEST_F(PaletteLayout, VersionBoxNamesTheProgramFile) {
     EXPECT_EQ(dialogs_.messages[0].text, "バージョン情報\r\n\r\nTessaly tessaly\r\n\r\nVer.3.30β");
 }
 
-TEST_F(PaletteLayout, ItemsWithoutTheirWindowsYetDoNothing) {
-    // 寸法一覧 opens its window: dimension_list_window_test.cpp.
+TEST_F(PaletteLayout, TextToolItemsOpenNothingWithoutAHost) {
+    // 寸法一覧 opens its window: dimension_list_window_test.cpp; the text tools with a host:
+    // text_tool_windows_test.cpp.
+    int shown = 0;
+    palette_->set_modal_runner([&shown](QDialog&) { return ++shown, 0; });
     for (QAction* action :
          {palette_->palette_menu()->text_tool(), palette_->palette_menu()->block_leader()})
         action->trigger();
-    EXPECT_TRUE(dialogs_.messages.empty());
+    EXPECT_EQ(shown, 0);
     EXPECT_TRUE(desktop_.messages().empty());
 }
 

@@ -194,6 +194,25 @@ TEST_F(SimHostWindowTest, AClickAtAPointPromptPicksThePointUnderTheMouse) {
     EXPECT_EQ(host_->history().size(), lines);
 }
 
+TEST_F(SimHostWindowTest, ClicksSelectObjectsAndEnterEndsTheSelection) {
+    start();
+    host_->drawing().add_entity(rectangle(0, 0, 100, 50));
+    host_->drawing().add_entity(rectangle(200, 0, 300, 50));
+    show_window();
+    type("select ");
+    ASSERT_TRUE(host_->waiting_for_selection());
+    // On the second rectangle's edge, then on nothing, then on the first one's.
+    QTest::mouseClick(&canvas(), Qt::LeftButton, Qt::NoModifier,
+                      pixel(canvas().to_widget({300, 25})) + QPoint(2, 0));
+    QTest::mouseClick(&canvas(), Qt::LeftButton, Qt::NoModifier,
+                      pixel(canvas().to_widget({150, 25})));
+    QTest::mouseClick(&canvas(), Qt::LeftButton, Qt::NoModifier,
+                      pixel(canvas().to_widget({50, 0})));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    EXPECT_FALSE(host_->waiting_for_selection());
+    EXPECT_TRUE(history_has("選択ｾｯﾄのｵﾌﾞｼﾞｪｸﾄ数: 2")) << host_->history().back();
+}
+
 TEST_F(SimHostWindowTest, EscInTheDrawingCancelsThePointPrompt) {
     start();
     show_window();

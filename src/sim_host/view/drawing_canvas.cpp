@@ -538,6 +538,19 @@ void DrawingCanvas::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton && host_.waiting_for_selection()) {
+        // The object under the pick box (a few pixels around the click) joins the selection;
+        // Enter on the command line ends it.
+        constexpr double pick_box_px = 5;
+        const Point at = to_drawing(event->position());
+        guarded(this, [&] {
+            if (const auto object = host_.object_at(at, pick_box_px / scale_))
+                host_.select_objects({*object});
+        });
+        emit host_input();
+        event->accept();
+        return;
+    }
     QWidget::mousePressEvent(event);
 }
 
