@@ -49,6 +49,9 @@ class Desktop {
     virtual bool clear_clipboard() = 0;
     /// The clipboard's text: "" when it holds none, nothing when it could not be opened.
     virtual std::optional<std::string> clipboard_text() = 0;
+    /// A number that changes whenever anyone changes the clipboard (GetClipboardSequenceNumber
+    /// on Windows). Compared with an earlier reading it tells whether someone wrote since.
+    virtual std::uint32_t clipboard_sequence() = 0;
 
     /// Milliseconds since some start, wrapping at 2^32 like the system tick count.
     virtual std::uint32_t tick_count() = 0;

@@ -114,12 +114,14 @@ bool SimDesktop::bring_to_foreground(WindowId window) {
 bool SimDesktop::set_clipboard_text(std::string_view utf8) {
     if (clipboard_locked_) return false;
     clipboard_ = std::string(utf8);
+    ++clipboard_sequence_;
     return true;
 }
 
 bool SimDesktop::clear_clipboard() {
     if (clipboard_locked_) return false;
     clipboard_.reset();
+    ++clipboard_sequence_;
     return true;
 }
 
@@ -130,6 +132,30 @@ std::optional<std::string> SimDesktop::clipboard_text() {
 
 void SimDesktop::set_clipboard_non_text() {
     clipboard_.reset();
+    ++clipboard_sequence_;
+}
+
+std::optional<std::string> SimDesktop::clipboard_cp932_text() {
+    if (clipboard_locked_) return std::nullopt;
+    if (!clipboard_) return std::string();
+    // Character by character, so that one CP932 lacks costs only itself.
+    std::string bytes;
+    const std::string& text = *clipboard_;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        length = std::min(length, text.size() - i);
+        const auto converted = cp932::from_utf8(std::string_view(text).substr(i, length));
+        bytes += converted ? *converted : std::string("?");
+        i += length;
+    }
+    return bytes;
 }
 
 std::uint64_t SimDesktop::now_ms() const {

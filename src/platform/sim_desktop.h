@@ -59,6 +59,7 @@ class SimDesktop final : public Desktop {
     bool set_clipboard_text(std::string_view utf8) override;
     bool clear_clipboard() override;
     std::optional<std::string> clipboard_text() override;
+    std::uint32_t clipboard_sequence() override { return clipboard_sequence_; }
     std::uint32_t tick_count() override;
     void pump_messages() override;
     void wait_for_events(std::uint32_t max_ms) override;
@@ -88,6 +89,10 @@ class SimDesktop final : public Desktop {
     void set_clipboard_locked(bool locked) { clipboard_locked_ = locked; }
     /// Simulates a clipboard holding something that is not text (a picture).
     void set_clipboard_non_text();
+    /// The clipboard's text as a reader of the CP932 text format gets it: what CP932 lacks
+    /// becomes "?", as the system's conversion from Unicode text does. Nothing when the
+    /// clipboard could not be opened; "" when it holds no text.
+    std::optional<std::string> clipboard_cp932_text();
 
     const std::vector<SimMessage>& messages() const { return messages_; }
     void clear_messages() { messages_.clear(); }
@@ -125,6 +130,7 @@ class SimDesktop final : public Desktop {
     WindowId foreground_ = 0;
 
     std::optional<std::string> clipboard_; // nothing: no text on it
+    std::uint32_t clipboard_sequence_ = 1; // counts every change, as the system's does
     bool clipboard_locked_ = false;
 
     std::vector<SimMessage> messages_;
