@@ -69,10 +69,6 @@ std::optional<SnapKind> CommandInterpreter::pending_snap() const {
     return waiting_for_point() ? pending_->snap : std::nullopt;
 }
 
-bool CommandInterpreter::take_discard_request() {
-    return std::exchange(discard_, false);
-}
-
 // --- the history as a console
 
 void CommandInterpreter::end_line() {
@@ -303,7 +299,6 @@ void CommandInterpreter::fail(std::string message) {
     end_line();
     pending_.reset();
     finishing_ = true;
-    discard_ = true;
 }
 
 } // namespace tessaly::sim
