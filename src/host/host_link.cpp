@@ -360,6 +360,7 @@ bool HostLink::command_was_cancelled(std::string_view echo) {
 std::string HostLink::read_current_layer() {
     Operation operation(*this);
     send_command("-layer  ");
+    if (abort_now()) return {}; // an abort ends the dialogue: nothing more is typed
     const auto history = read_command_history();
     if (!history) return {};
     for (auto line = history->rbegin(); line != history->rend(); ++line)
