@@ -178,16 +178,14 @@ TEST(HostNotAnswering, TypedTextNotTakenEndsTheRequestAndLeavesOurTextOnTheClipb
         Bench bench(version);
         ASSERT_TRUE(bench.captured);
         // Only the window that takes typed text hangs: the prompt still reads idle.
-        bench.desktop.set_hung(pastes(version) ? bench.host->command_edit()
-                                               : bench.host->drawing_window(),
-                               true);
+        bench.desktop.set_hung(
+            pastes(version) ? bench.host->command_edit() : bench.host->drawing_window(), true);
         bench.desktop.set_clipboard_text("ユーザーの文字");
         EXPECT_FALSE(bench.link.send_command("-layer  "));
         EXPECT_TRUE(bench.link.abort_requested());
         EXPECT_TRUE(bench.link.host_did_not_answer());
         // The host may still take the paste later: it must find our command, not the user's text.
-        EXPECT_EQ(bench.desktop.clipboard_text(),
-                  pastes(version) ? "-layer  " : "ユーザーの文字");
+        EXPECT_EQ(bench.desktop.clipboard_text(), pastes(version) ? "-layer  " : "ユーザーの文字");
     }
 }
 
@@ -210,7 +208,9 @@ TEST(HostNotAnswering, EveryOperationEndsAtOnceAgainstAHungHost) {
              return !l.pick_point("", x, y);
          }},
         {"insert_dxf_block",
-         [](HostLink& l) { return !l.insert_dxf_block("blk", sample_entities(), 0, true, "").inserted; }},
+         [](HostLink& l) {
+             return !l.insert_dxf_block("blk", sample_entities(), 0, true, "").inserted;
+         }},
         {"capture", [](HostLink& l) { return !l.capture(); }},
     };
     for (const char* version : kVersions) {
@@ -322,7 +322,8 @@ TEST(PickPoint, AnUnreadablePointPromptIsNotACancel) {
         SCOPED_TRACE(version);
         Bench bench(version);
         ASSERT_TRUE(bench.captured);
-        bench.host->add_command("lastpoint", [] { return std::make_unique<LastPointWithoutValue>(); });
+        bench.host->add_command("lastpoint",
+                                [] { return std::make_unique<LastPointWithoutValue>(); });
         bench.host->queue_pick({1, 2});
         double x = 0, y = 0;
         EXPECT_FALSE(bench.link.pick_point("", x, y));
