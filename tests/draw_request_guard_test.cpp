@@ -44,7 +44,8 @@ struct Bench {
     DrawRequestHooks hooks() {
         return {
             [this](bool enabled) {
-                if (enabled) idle_at_unlock = host->closed() || host->prompt() == host->idle_prompt();
+                if (enabled)
+                    idle_at_unlock = host->closed() || host->prompt() == host->idle_prompt();
             },
             [this](const PageMessage& message) { messages.push_back(message); },
             [this] {
@@ -72,12 +73,10 @@ struct Bench {
     }
 
     std::size_t typed() const {
-        return static_cast<std::size_t>(
-            std::count_if(desktop.messages().begin(), desktop.messages().end(),
-                          [](const SimMessage& m) {
-                              return m.kind == SimMessage::Kind::copy_data ||
-                                     m.kind == SimMessage::Kind::paste;
-                          }));
+        return static_cast<std::size_t>(std::count_if(
+            desktop.messages().begin(), desktop.messages().end(), [](const SimMessage& m) {
+                return m.kind == SimMessage::Kind::copy_data || m.kind == SimMessage::Kind::paste;
+            }));
     }
 
     SimDesktop desktop;
@@ -95,7 +94,8 @@ TEST(DrawRequestGuard, HostStartedAgainSinceTheCaptureIsCapturedAgain) {
         Bench bench(version);
         ASSERT_TRUE(bench.link.capture());
         bench.host->close();
-        bench.host = std::make_unique<sim::SimHost>(bench.desktop, sim::HostOptions{.version = version});
+        bench.host =
+            std::make_unique<sim::SimHost>(bench.desktop, sim::HostOptions{.version = version});
         DrawDispatcher dispatcher(bench.link, bench.desktop, bench.hooks());
         bench.host->queue_pick({0, 0});
         EXPECT_EQ(dispatcher.run("↓", bench.block_page("blk")), DrawOutcome::done);
