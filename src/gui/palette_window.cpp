@@ -87,6 +87,7 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
 
     // The settings come after the nominal lists are filled, as they select among them.
     layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
+    layer_dialog_->set_capture([this] { return capture_->capture(); });
     run_modal_ = [](QDialog& dialog) { return dialog.exec(); };
     load_settings();
     connect_session_end();

@@ -24,7 +24,7 @@ struct CapturedWindowRow {
 
 /// The message of a request that ended because the host did not take typed text in time.
 inline constexpr std::string_view host_not_answering_message =
-    "ＡｕｔｏＣＡＤが応答しないので、作図を中止しました。";
+    "ＡｕｔｏＣＡＤが応答しないので、中止しました。";
 
 /// The message of a point pick whose point prompt could not be read, naming the prompt.
 std::string unreadable_point_prompt_message(std::string_view prompt);

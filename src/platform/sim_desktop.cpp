@@ -108,6 +108,7 @@ bool SimDesktop::bring_to_foreground(WindowId window) {
     messages_.push_back({SimMessage::Kind::foreground, window, 0, {}});
     w->minimized = false;
     foreground_ = window;
+    ++foreground_requests_;
     return true;
 }
 

@@ -77,6 +77,8 @@ class SimDesktop final : public Desktop {
     void set_hung(WindowId window, bool hung);
     bool is_minimized(WindowId window) const;
     WindowId foreground() const { return foreground_; }
+    /// Grows with every bring_to_foreground, so a window can tell it was asked again.
+    std::uint64_t foreground_requests() const { return foreground_requests_; }
 
     /// Runs `task` at the next pump (thread-safe; wakes a waiting wait_for_events).
     void post_task(std::function<void()> task);
@@ -128,6 +130,7 @@ class SimDesktop final : public Desktop {
     std::vector<WindowId> z_order_; // every window in creation order; top-level order is z
     WindowId next_id_ = 0x10010;
     WindowId foreground_ = 0;
+    std::uint64_t foreground_requests_ = 0;
 
     std::optional<std::string> clipboard_; // nothing: no text on it
     std::uint32_t clipboard_sequence_ = 1; // counts every change, as the system's does
