@@ -178,14 +178,19 @@ TEST(HostNotAnswering, TypedTextNotTakenEndsTheRequestAndLeavesOurTextOnTheClipb
         Bench bench(version);
         ASSERT_TRUE(bench.captured);
         // Only the window that takes typed text hangs: the prompt still reads idle.
-        bench.desktop.set_hung(
-            pastes(version) ? bench.host->command_edit() : bench.host->drawing_window(), true);
+        const WindowId typing =
+            pastes(version) ? bench.host->command_edit() : bench.host->drawing_window();
+        bench.desktop.set_hung(typing, true);
         bench.desktop.set_clipboard_text("ユーザーの文字");
         EXPECT_FALSE(bench.link.send_command("-layer  "));
         EXPECT_TRUE(bench.link.abort_requested());
         EXPECT_TRUE(bench.link.host_did_not_answer());
         // The host may still take the paste later: it must find our command, not the user's text.
         EXPECT_EQ(bench.desktop.clipboard_text(), pastes(version) ? "-layer  " : "ユーザーの文字");
+        bench.desktop.set_hung(typing, false);
+        ASSERT_FALSE(bench.host->history().empty());
+        EXPECT_EQ(bench.host->history().front(), bench.host->idle_prompt() + "-layer");
+        EXPECT_FALSE(bench.history_has_line_starting(bench.host->idle_prompt() + "ユーザー"));
     }
 }
 

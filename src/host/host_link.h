@@ -108,7 +108,8 @@ class HostLink {
     /// Lets the user pick a point with the object snap (e.g. "mid ", or empty).
     bool pick_point(std::string_view snap, double& x, double& y);
     /// Why the last pick_point gave no point: empty after a cancel (or an abort), else a
-    /// message naming the point prompt that could not be read.
+    /// message naming the point prompt that could not be read, which a generator returns as
+    /// its refusal (the request shows it as a critical message).
     const std::string& pick_error() const { return pick_error_; }
     /// The refusal insert_dxf_block would give without asking the host (name, point, folder,
     /// path, characters); empty when the block can go to the host. Writes nothing but a probe
@@ -126,8 +127,11 @@ class HostLink {
     }
 
     /// An operation that talks to the host. The outermost one clears the abort flag when it
-    /// starts and gives the user's clipboard text back when it ends, after the host is done
-    /// with the clipboard. Callers that chain host operations may hold one themselves.
+    /// starts; when it ends after an abort it first cancels the host's running command with
+    /// Esc (at most 20 times), so that the palette comes back with the host idle; then it
+    /// gives the user's clipboard text back, after the host is done with the clipboard (not
+    /// when a paste the host did not take in time may still be taken). Callers that chain
+    /// host operations may hold one themselves.
     class Operation {
       public:
         explicit Operation(HostLink& link);

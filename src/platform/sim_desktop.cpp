@@ -70,7 +70,11 @@ std::optional<std::string> SimDesktop::get_text(WindowId window, std::size_t max
 
 bool SimDesktop::copy_data(WindowId window, std::uint32_t id, std::string_view bytes) {
     Window* w = find(window);
-    if (!w || w->hung) return false;
+    if (!w) return false;
+    if (w->hung) {
+        w->late.push_back({SimMessage::Kind::copy_data, window, id, std::string(bytes)});
+        return false;
+    }
     messages_.push_back({SimMessage::Kind::copy_data, window, id, std::string(bytes)});
     if (w->proc) w->proc->on_copy_data(window, id, bytes);
     return true;
@@ -78,7 +82,11 @@ bool SimDesktop::copy_data(WindowId window, std::uint32_t id, std::string_view b
 
 bool SimDesktop::paste(WindowId window) {
     Window* w = find(window);
-    if (!w || w->hung) return false;
+    if (!w) return false;
+    if (w->hung) {
+        w->late.push_back({SimMessage::Kind::paste, window, 0, {}});
+        return false;
+    }
     messages_.push_back({SimMessage::Kind::paste, window, 0, {}});
     if (w->proc) w->proc->on_paste(window);
     return true;
@@ -262,7 +270,19 @@ void SimDesktop::set_visible(WindowId window, bool visible) {
 }
 
 void SimDesktop::set_hung(WindowId window, bool hung) {
-    if (Window* w = find(window)) w->hung = hung;
+    Window* w = find(window);
+    if (!w) return;
+    w->hung = hung;
+    if (hung) return;
+    // What was sent meanwhile is handled now; a paste reads the clipboard as it is now.
+    std::vector<SimMessage> late = std::move(w->late);
+    w->late.clear();
+    for (const SimMessage& message : late) {
+        if (message.kind == SimMessage::Kind::paste)
+            paste(window);
+        else
+            copy_data(window, message.id, message.bytes);
+    }
 }
 
 bool SimDesktop::is_minimized(WindowId window) const {

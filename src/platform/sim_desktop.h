@@ -73,7 +73,9 @@ class SimDesktop final : public Desktop {
     /// The window's text, which is both its title and its WM_GETTEXT answer.
     void set_text(WindowId window, std::string text);
     void set_visible(WindowId window, bool visible);
-    /// A hung window answers no WM_GETTEXT and handles no sent message.
+    /// A hung window answers no WM_GETTEXT and handles no sent message in time: the sender
+    /// gives up, and the copy-data and paste messages it sent are handled once the window
+    /// recovers, as a message that timed out still is.
     void set_hung(WindowId window, bool hung);
     bool is_minimized(WindowId window) const;
     WindowId foreground() const { return foreground_; }
@@ -108,6 +110,7 @@ class SimDesktop final : public Desktop {
         bool hung = false;
         bool minimized = false;
         SimWindowProc* proc = nullptr;
+        std::vector<SimMessage> late = {}; // sent while hung, handled when it recovers
     };
     struct Timed {
         std::uint64_t due_ms;
