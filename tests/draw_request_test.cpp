@@ -246,12 +246,12 @@ TEST(DrawRequest, DirectedCheckFirstLastStepOnEveryWayOutRefusalKinds) {
     EXPECT_EQ(steps, (std::vector<std::string>{"directed ↓ LT 2006"}));
     EXPECT_FALSE(bench.logged("message "));
 
-    // A generator's refusal: "は描けません。" is information, other texts confirmation; the
-    // last step runs either way.
+    // A generator's refusal: "は描けません。" is information, other texts (a refused insertion)
+    // critical; the last step runs either way.
     page.check = {};
     for (const auto& [text, kind] :
          {std::pair{std::string("斜めの中心線は描けません。"), PageMessage::Kind::information},
-          std::pair{std::string("書けません"), PageMessage::Kind::confirmation}}) {
+          std::pair{std::string("書けません"), PageMessage::Kind::critical}}) {
         SCOPED_TRACE(text);
         steps.clear();
         std::vector<PageMessage> shown;

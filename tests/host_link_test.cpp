@@ -170,12 +170,15 @@ TEST(TargetVersion, OnlyTheFiveTextsAreAccepted) {
     }
 }
 
-TEST(Lt2014Delays, AreClamped) {
+TEST(Lt2014Delays, OutOfRangeTakesTheDefaults) {
     SimDesktop desktop;
     HostLink link(desktop);
     link.set_lt2014_delays(-5, 999999);
-    EXPECT_EQ(link.lt2014_command_delay_ms(), 0u);
-    EXPECT_EQ(link.lt2014_confirm_delay_ms(), 5000u);
+    EXPECT_EQ(link.lt2014_command_delay_ms(), 50u);
+    EXPECT_EQ(link.lt2014_confirm_delay_ms(), 250u);
+    link.set_lt2014_delays(5000, 0);
+    EXPECT_EQ(link.lt2014_command_delay_ms(), 5000u);
+    EXPECT_EQ(link.lt2014_confirm_delay_ms(), 0u);
 }
 
 // --- Transport

@@ -275,11 +275,18 @@ TEST(PaletteSettings, ValuesOfTheWrongKindGiveTheirDefaults) {
          [](auto& s) { EXPECT_EQ(s.target_version, "LT 2000"); }},
         {"known version", "[画面]\nAutoCAD=2006",
          [](auto& s) { EXPECT_EQ(s.target_version, "2006"); }},
-        {"delays clamped", "[画面]\n2014cmnd=-5\n2014text=99999",
+        {"delays out of range take the defaults", "[画面]\n2014cmnd=-5\n2014text=99999",
+         [](auto& s) {
+             EXPECT_EQ(s.lt2014_command_delay_ms, 50);
+             EXPECT_EQ(s.lt2014_confirm_delay_ms, 250);
+         }},
+        {"delays at the limits are kept", "[画面]\n2014cmnd=0\n2014text=5000",
          [](auto& s) {
              EXPECT_EQ(s.lt2014_command_delay_ms, 0);
              EXPECT_EQ(s.lt2014_confirm_delay_ms, 5000);
          }},
+        {"delay not a number", "[画面]\n2014cmnd=fast",
+         [](auto& s) { EXPECT_EQ(s.lt2014_command_delay_ms, 50); }},
         {"delay not an integer", "[画面]\n2014text=fast",
          [](auto& s) { EXPECT_EQ(s.lt2014_confirm_delay_ms, 250); }},
         {"reference height 0", "[面取寸法]\n文字高さ（基準）=0",

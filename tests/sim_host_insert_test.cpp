@@ -3,8 +3,10 @@
 #include "dxf/dxf_writer.h"
 #include "sim_host_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace tessaly::sim {
 namespace {
@@ -238,15 +240,17 @@ TEST(SimHostInsert, BrokenOrMissingFilesEndTheCommandWithAnErrorAndNoBlock) {
         host.queue_pick({1, 1});
         bench.run(insert_text(path, 90));
         const auto& h = host.history();
-        ASSERT_GE(h.size(), 3u);
-        EXPECT_NE(h[h.size() - 2].find(row.says), std::string::npos) << h[h.size() - 2];
-        EXPECT_EQ(h.back(), "*キャンセル*");
+        const auto failed = std::find(h.begin(), h.end(), "*キャンセル*");
+        ASSERT_NE(failed, h.end());
+        ASSERT_NE(failed, h.begin());
+        EXPECT_NE(std::prev(failed)->find(row.says), std::string::npos) << *std::prev(failed);
         EXPECT_TRUE(host.drawing().blocks().empty());
         EXPECT_TRUE(host.drawing().entities().empty());
         EXPECT_EQ(host.prompt(), "コマンド: ");
-        // The options typed after the path were dropped, not taken for commands.
-        for (const std::string& line : h)
-            EXPECT_EQ(line.find("不明なコマンド"), std::string::npos) << line;
+        // As the real host does, the options typed after the path are read on from the idle
+        // prompt, here as commands it does not know.
+        EXPECT_TRUE(bench.history_has("\"s\" は不明なコマンドです。"));
+        EXPECT_TRUE(bench.history_has("\"90\" は不明なコマンドです。"));
         // The palette's follow-up finds nothing to explode or purge.
         bench.run("_explode l\r\r-purge b " + row.file_name.substr(0, row.file_name.size() - 4) +
                   "\rn\r");

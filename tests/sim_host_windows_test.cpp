@@ -3,6 +3,8 @@
 #include "sim_host_test_support.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace tessaly::sim {
 namespace {
@@ -267,6 +269,47 @@ TEST(SimHostTransport, PasteReadsTheClipboardAndNullDoesNothing) {
     bench.pump();
     EXPECT_EQ(host.history(), before);
     EXPECT_EQ(host.prompt(), "コマンド: ");
+}
+
+TEST(SimHostTransport, PastesOfThe2006EraAreReadInTheCp932TextFormat) {
+    // "é" has no CP932 form: the system's CP932 text of the clipboard has "?" in its place.
+    const struct {
+        const char* version;
+        const char* typed;
+    } rows[] = {
+        {"LT 2006", "コマンド: id?"},
+        {"2006", "コマンド: id?"},
+        {"LT 2014", "コマンド: idé"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.version);
+        HostBench bench(row.version);
+        bench.desktop.set_clipboard_text("idé");
+        bench.desktop.paste(bench.host->command_edit());
+        EXPECT_EQ(bench.host->prompt(), row.typed);
+    }
+}
+
+TEST(SimDesktopClipboard, EveryChangeMovesTheSequenceNumber) {
+    SimDesktop desktop;
+    std::uint32_t last = desktop.clipboard_sequence();
+    const auto moved = [&] {
+        const std::uint32_t now = desktop.clipboard_sequence();
+        return std::exchange(last, now) != now;
+    };
+    desktop.set_clipboard_text("a");
+    EXPECT_TRUE(moved());
+    desktop.set_clipboard_text("a"); // the same text is still a write
+    EXPECT_TRUE(moved());
+    desktop.clear_clipboard();
+    EXPECT_TRUE(moved());
+    desktop.set_clipboard_non_text();
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(desktop.clipboard_text(), "");
+    EXPECT_FALSE(moved()); // reading is no change
+    desktop.set_clipboard_locked(true);
+    EXPECT_FALSE(desktop.set_clipboard_text("b"));
+    EXPECT_FALSE(moved());
 }
 
 TEST(SimHostTransport, PromptShowsWhatIsBeingTyped) {

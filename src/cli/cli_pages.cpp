@@ -51,10 +51,12 @@ std::optional<std::string> prepare_screw_hole(const PageArgs& args, PreparedPage
     out.request.layers = [page](const std::string& current_layer) {
         return screw_hole_layers(page, current_layer);
     };
-    out.request.generate =
-        block_generator([table, page](std::string_view direction, const struct_dxf_layer& layers) {
-            return draw_screw_hole(table, page, direction, layers);
-        });
+    const BlockBuilder build = [table, page](std::string_view direction,
+                                             const struct_dxf_layer& layers) {
+        return draw_screw_hole(table, page, direction, layers);
+    };
+    out.request.generate = block_generator(build);
+    out.request.refusal = block_refusal_check(build);
     return std::nullopt;
 }
 
@@ -79,10 +81,12 @@ std::optional<std::string> prepare_bolt(const PageArgs& args, PreparedPage& out)
     out.request.layers = [page](const std::string& current_layer) {
         return bolt_page_layers(page, current_layer);
     };
-    out.request.generate = block_generator(
-        [tables, holes, page](std::string_view direction, const struct_dxf_layer& layers) {
-            return draw_bolt(*tables, holes, page, direction, layers);
-        });
+    const BlockBuilder build = [tables, holes, page](std::string_view direction,
+                                                     const struct_dxf_layer& layers) {
+        return draw_bolt(*tables, holes, page, direction, layers);
+    };
+    out.request.generate = block_generator(build);
+    out.request.refusal = block_refusal_check(build);
     return std::nullopt;
 }
 

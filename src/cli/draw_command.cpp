@@ -366,6 +366,7 @@ CliOutcome run_draw_command(const std::vector<std::string_view>& args) {
         case DrawOutcome::check_failed:
         case DrawOutcome::refused:
         case DrawOutcome::busy:
+        case DrawOutcome::no_answer:
             result.exit_code = messages.empty() ? 0 : 1;
             break;
         case DrawOutcome::not_captured:

@@ -16,7 +16,7 @@ struct BlockPlan {
 
 /// A message a page check shows; the request ends with it.
 struct PageMessage {
-    enum class Kind { confirmation, information };
+    enum class Kind { confirmation, information, critical };
     Kind kind = Kind::confirmation;
     std::string text;
 };

@@ -45,10 +45,11 @@ class AfterScope {
     const bool& generated_;
 };
 
-// Refusals of what cannot be drawn are information, every other message a confirmation.
+// Refusals of what cannot be drawn are information; any other refusal (an unwritable folder, a
+// name the host cannot take) is an error the user must see.
 PageMessage::Kind refusal_kind(std::string_view text) {
     return text.ends_with("は描けません。") ? PageMessage::Kind::information
-                                            : PageMessage::Kind::confirmation;
+                                            : PageMessage::Kind::critical;
 }
 
 } // namespace
@@ -59,6 +60,14 @@ PageGenerator block_generator(BlockBuilder build) {
         const BlockPlan plan = build(direction, layers);
         return link.insert_dxf_block(plan.name, plan.entities, plan.angle, plan.explode, plan.point)
             .error;
+    };
+}
+
+PageRefusalCheck block_refusal_check(BlockBuilder build) {
+    return [build = std::move(build)](HostLink& link, std::string_view direction,
+                                      const struct_dxf_layer& layers) -> std::string {
+        const BlockPlan plan = build(direction, layers);
+        return link.check_block(plan.name, plan.entities, plan.point);
     };
 }
 
@@ -79,7 +88,9 @@ DrawOutcome DrawDispatcher::run(std::string_view caption, const PageRequest& pag
         if (hooks_.show_message && !message.text.empty()) hooks_.show_message(message);
     };
 
-    if (!(link_.host_captured() && link_.command_edit_found())) {
+    // A host closed since the capture (or closed and started again) is captured afresh
+    // rather than found busy through a prompt window that is no longer there.
+    if (!link_.captured_windows_exist()) {
         if (!hooks_.capture || !hooks_.capture()) return DrawOutcome::not_captured;
     }
     const std::string direction = direction_of_caption(caption);
@@ -104,20 +115,47 @@ DrawOutcome DrawDispatcher::run(std::string_view caption, const PageRequest& pag
     // The page's own last step runs on every way out from here, exceptions included.
     bool generated = false;
     const AfterScope after(page.after, generated);
+
+    if (page.refusal) {
+        // With a stand-in for the current layer: the host is not asked before this passes.
+        const std::string stand_in =
+            link_.last_set_layer().empty() ? std::string("0") : link_.last_set_layer();
+        const struct_dxf_layer layers = page.layers ? page.layers(stand_in) : struct_dxf_layer{};
+        const std::string refusal = page.refusal(link_, direction, layers);
+        if (!refusal.empty()) {
+            show({PageMessage::Kind::critical, refusal});
+            return DrawOutcome::refused;
+        }
+    }
+
     std::string refusal;
+    bool aborted = false;
     {
         // One operation for the host part: an abort raised in any of its waits stays raised
         // until the request ends, and the user's clipboard comes back once, at its end.
         HostLink::Operation operation(link_);
         const std::string current_layer = link_.read_current_layer();
-        if (link_.abort_requested()) return DrawOutcome::aborted;
-        if (current_layer.empty()) return DrawOutcome::no_layer;
-        const struct_dxf_layer layers =
-            page.layers ? page.layers(current_layer) : struct_dxf_layer{};
-        desktop_.bring_to_foreground(link_.host_main_window());
-        generated = true;
-        refusal = page.generate(link_, direction, layers);
+        aborted = link_.abort_requested();
+        if (!aborted && !current_layer.empty()) {
+            const struct_dxf_layer layers =
+                page.layers ? page.layers(current_layer) : struct_dxf_layer{};
+            // Keys meant for the drawing (Esc, object snaps) must reach the host.
+            desktop_.bring_to_foreground(link_.host_main_window());
+            generated = true;
+            refusal = page.generate(link_, direction, layers);
+        }
+        // The operation ends here: after an abort the host's command is ended first.
+        if (aborted) {
+            if (!link_.host_did_not_answer()) return DrawOutcome::aborted;
+        } else if (current_layer.empty() && !link_.host_did_not_answer()) {
+            return DrawOutcome::no_layer;
+        }
     }
+    if (link_.host_did_not_answer()) {
+        show({PageMessage::Kind::critical, std::string(host_not_answering_message)});
+        return DrawOutcome::no_answer;
+    }
+    if (aborted) return DrawOutcome::aborted;
     if (!refusal.empty()) {
         show({refusal_kind(refusal), refusal});
         return DrawOutcome::refused;

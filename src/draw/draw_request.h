@@ -31,6 +31,16 @@ using BlockBuilder =
 /// the message.
 PageGenerator block_generator(BlockBuilder build);
 
+/// The refusals of a generator that need no host (a name, path or text the host could not
+/// take): the message, or empty. The layer record holds a stand-in for the current layer,
+/// since the check runs before the host is asked for it.
+using PageRefusalCheck = std::function<std::string(HostLink& link, std::string_view direction,
+                                                   const struct_dxf_layer& layers)>;
+
+/// The refusal check of block_generator(build): the block it would build, checked as the
+/// insertion would check it.
+PageRefusalCheck block_refusal_check(BlockBuilder build);
+
 /// What one page contributes to a request. The page fills it from its controls when the
 /// button is pressed, so a request reads its inputs once, before anything waits.
 struct PageRequest {
@@ -49,6 +59,8 @@ struct PageRequest {
     /// after the user's clipboard came back); `generated` tells whether the generator ran.
     /// Empty: nothing to do.
     std::function<void(bool generated)> after;
+    /// Runs before the first host command, so that a refusal types nothing. Empty: none.
+    PageRefusalCheck refusal;
 };
 
 /// What a request needs of the palette.
@@ -71,6 +83,7 @@ enum class DrawOutcome {
     no_layer,     ///< the host did not tell its current layer
     aborted,      ///< Esc or closing the palette stopped the request before the generator
     refused,      ///< the generator refused; its message was shown
+    no_answer,    ///< the host did not take typed text in time; the request was aborted
     done,         ///< the generator ran (the user may have cancelled inside it)
 };
 

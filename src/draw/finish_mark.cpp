@@ -86,10 +86,11 @@ PageRequest finish_mark_request(const FinishMarkPage& page) {
     request.layers = [page](const std::string& current_layer) {
         return finish_mark_layers(page.layer, current_layer);
     };
-    request.generate =
-        block_generator([page](std::string_view direction, const struct_dxf_layer& layers) {
-            return draw_finish_mark(page, direction, layers);
-        });
+    const BlockBuilder build = [page](std::string_view direction, const struct_dxf_layer& layers) {
+        return draw_finish_mark(page, direction, layers);
+    };
+    request.generate = block_generator(build);
+    request.refusal = block_refusal_check(build);
     return request;
 }
 

@@ -155,10 +155,11 @@ PageRequest keyway_page_request(const KeywayPage& page) {
     PageRequest request;
     request.check = [page] { return check_keyway_page(page); };
     request.layers = [](const std::string& current_layer) { return keyway_layers(current_layer); };
-    request.generate =
-        block_generator([page](std::string_view direction, const struct_dxf_layer& layers) {
-            return draw_keyway(page, direction, layers);
-        });
+    const BlockBuilder build = [page](std::string_view direction, const struct_dxf_layer& layers) {
+        return draw_keyway(page, direction, layers);
+    };
+    request.generate = block_generator(build);
+    request.refusal = block_refusal_check(build);
     return request;
 }
 

@@ -109,10 +109,11 @@ PageRequest ring_groove_page_request(const RingGroovePage& page) {
     request.layers = [](const std::string& current_layer) {
         return ring_groove_layers(current_layer);
     };
-    request.generate =
-        block_generator([page](std::string_view direction, const struct_dxf_layer& layers) {
-            return draw_ring_groove(page, direction, layers);
-        });
+    const BlockBuilder build = [page](std::string_view direction, const struct_dxf_layer& layers) {
+        return draw_ring_groove(page, direction, layers);
+    };
+    request.generate = block_generator(build);
+    request.refusal = block_refusal_check(build);
     return request;
 }
 

@@ -127,10 +127,12 @@ PageRequest BoltPageWidget::request() const {
     request.layers = [page](const std::string& current_layer) {
         return bolt_page_layers(page, current_layer);
     };
-    request.generate = block_generator(
-        [tables, holes, page](std::string_view direction, const struct_dxf_layer& layers) {
-            return draw_bolt(*tables, holes, page, direction, layers);
-        });
+    const BlockBuilder build = [tables, holes, page](std::string_view direction,
+                                                     const struct_dxf_layer& layers) {
+        return draw_bolt(*tables, holes, page, direction, layers);
+    };
+    request.generate = block_generator(build);
+    request.refusal = block_refusal_check(build);
     return request;
 }
 

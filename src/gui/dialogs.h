@@ -19,8 +19,15 @@ enum class MessageKind {
 
 /// The message box kind of a page message.
 inline MessageKind message_kind(PageMessage::Kind kind) {
-    return kind == PageMessage::Kind::information ? MessageKind::information
-                                                  : MessageKind::confirmation;
+    switch (kind) {
+        case PageMessage::Kind::confirmation:
+            return MessageKind::confirmation;
+        case PageMessage::Kind::information:
+            return MessageKind::information;
+        case PageMessage::Kind::critical:
+            return MessageKind::critical;
+    }
+    return MessageKind::confirmation;
 }
 
 class Dialogs {

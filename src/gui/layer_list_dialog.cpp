@@ -93,6 +93,8 @@ void LayerListDialog::add() {
             show_message(MessageKind::information, plan.message);
             break;
         case LayerAddPlan::Action::ask_host: {
+            // A host closed (or started again) since the capture is captured afresh.
+            if (!link_.captured_windows_exist() && !(capture_ && capture_())) return;
             // The buttons come back however the host dialogue ends.
             struct BusyScope {
                 LayerListDialog& dialog;
@@ -104,7 +106,9 @@ void LayerListDialog::add() {
                 const BusyScope scope(*this);
                 answer = ask_host_for_layer(link_, plan.name);
             }
-            if (answer == HostLayerAnswer::busy)
+            if (link_.host_did_not_answer())
+                show_message(MessageKind::critical, std::string(host_not_answering_message));
+            else if (answer == HostLayerAnswer::busy)
                 show_message(MessageKind::confirmation, std::string(busy_message));
             if (answer != HostLayerAnswer::known) return;
             break;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class LayerListDialog : public QDialog {
     /// the nine layer combos, and whether 追加 may talk to the host (it is captured).
     void prepare(const std::vector<std::string>& layers, const std::vector<std::string>& used,
                  bool host_captured);
+    /// The capture 追加 runs when the host captured last is no longer there (it shows its own
+    /// message when it fails); true when the host can be talked to.
+    void set_capture(std::function<bool()> capture) { capture_ = std::move(capture); }
     /// The list as edited.
     const std::vector<std::string>& layers() const { return list_.names(); }
     /// True while 追加 talks to the host.
@@ -70,6 +74,7 @@ class LayerListDialog : public QDialog {
     LayerList list_;
     bool host_captured_ = false;
     bool busy_ = false;
+    std::function<bool()> capture_;
 
     QListWidget* list_box_;
     QLineEdit* name_edit_;

@@ -89,6 +89,7 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
 
     // The settings come after the nominal lists are filled, as they select among them.
     layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
+    layer_dialog_->set_capture([this] { return capture_->capture(); });
     run_modal_ = [](QDialog& dialog) { return dialog.exec(); };
     // TForm6 reads its replacement rows with the palette's settings.
     std::filesystem::path export_path = environment_.executable;

@@ -75,10 +75,12 @@ PageRequest ScrewHolePageWidget::request() const {
     request.layers = [page](const std::string& current_layer) {
         return screw_hole_layers(page, current_layer);
     };
-    request.generate =
-        block_generator([table, page](std::string_view direction, const struct_dxf_layer& layers) {
-            return draw_screw_hole(table, page, direction, layers);
-        });
+    const BlockBuilder build = [table, page](std::string_view direction,
+                                             const struct_dxf_layer& layers) {
+        return draw_screw_hole(table, page, direction, layers);
+    };
+    request.generate = block_generator(build);
+    request.refusal = block_refusal_check(build);
     return request;
 }
 

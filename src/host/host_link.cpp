@@ -30,6 +30,11 @@ bool contains(std::string_view text, std::string_view part) {
 
 } // namespace
 
+std::string unreadable_point_prompt_message(std::string_view prompt) {
+    return "ＡｕｔｏＣＡＤのプロンプトから点の座標を読み取れません。\r\nプロンプト: " +
+           std::string(prompt);
+}
+
 HostLink::HostLink(Desktop& desktop) : desktop_(desktop) {
     apply_target_version("LT 2000");
 }
@@ -42,11 +47,12 @@ void HostLink::apply_target_version(std::string_view version) {
 }
 
 void HostLink::set_lt2014_delays(long long command_delay_ms, long long confirm_delay_ms) {
-    const auto clamp = [](long long ms) {
-        return static_cast<std::uint32_t>(std::clamp<long long>(ms, 0, kMaxDelayMs));
+    // Out of range is a damaged setting: the default, not the nearest limit.
+    const auto checked = [](long long ms, std::uint32_t fallback) {
+        return ms < 0 || ms > kMaxDelayMs ? fallback : static_cast<std::uint32_t>(ms);
     };
-    lt2014_command_delay_ms_ = clamp(command_delay_ms);
-    lt2014_confirm_delay_ms_ = clamp(confirm_delay_ms);
+    lt2014_command_delay_ms_ = checked(command_delay_ms, 50);
+    lt2014_confirm_delay_ms_ = checked(confirm_delay_ms, 250);
 }
 
 // --- Capture
@@ -57,41 +63,84 @@ bool HostLink::capture(std::vector<CapturedWindowRow>* rows) {
     command_edit_found_ = profile_->edit_class.empty();
     text_window_found_ = false;
     if (rows) rows->clear();
+    std::vector<WindowId> candidates;      // windows that may be the main window, in z order
+    std::vector<WindowId> drawing_windows; // those titled as the drawing window
     for (WindowId window : desktop_.top_windows())
-        match_top_window(window, rows);
-    if (main_window_found_)
-        for (WindowId window : desktop_.descendants(host_main_window_))
-            match_child_window(window, rows);
+        match_top_window(window, rows, candidates, drawing_windows);
+    if (candidates.empty()) return false;
+    // A title alone is not enough: a browser or a help window named after the host, opened
+    // after it, would win. The last candidate that holds the idle prompt is the host.
+    WindowId main = candidates.back();
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (holds_prompt(*it)) {
+            main = *it;
+            break;
+        }
+    }
+    host_main_window_ = main;
+    host_foreground_window_ = main;
+    if (main == host_text_window_ && !drawing_windows.empty()) {
+        // The command line lives in the text window; the drawing window is the one with the
+        // host's own window classes inside.
+        host_foreground_window_ = drawing_windows.back();
+        for (auto it = drawing_windows.rbegin(); it != drawing_windows.rend(); ++it) {
+            if (holds_host_class(*it)) {
+                host_foreground_window_ = *it;
+                break;
+            }
+        }
+    }
+    main_window_found_ = true;
+    for (WindowId window : desktop_.descendants(host_main_window_))
+        match_child_window(window, rows);
     return host_captured_ && command_edit_found_;
 }
 
-void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>* rows) {
+void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>* rows,
+                                std::vector<WindowId>& candidates,
+                                std::vector<WindowId>& drawing_windows) {
     const std::string title = cp932::cut_to_bytes(desktop_.title(window), kWindowTextBytes);
     if (title.empty()) return;
     const bool names_host = contains(title, "AutoCAD");
     const bool names_text_window = contains(title, "ﾃｷｽﾄ") || contains(title, "テキスト");
     if (names_host && !names_text_window && !contains(title, "Today") &&
         !contains(title, "ヘルプ")) {
-        host_main_window_ = window;
-        host_foreground_window_ = window;
-        main_window_found_ = true;
+        candidates.push_back(window);
+        drawing_windows.push_back(window);
     } else if (names_host && names_text_window) {
         host_text_window_ = window;
         text_window_found_ = true;
         // This version keeps its command line in the text window.
-        if (profile_->settles_slowly) {
-            host_main_window_ = window;
-            main_window_found_ = true;
-        }
+        if (profile_->settles_slowly) candidates.push_back(window);
     }
     if (rows && desktop_.is_visible(window)) rows->push_back({"", title});
+}
+
+bool HostLink::is_prompt_window(const std::string& class_name, const std::string& text) const {
+    return contains(class_name, profile_->prompt_class_prefix) && text == idle_prompt_;
+}
+
+bool HostLink::holds_prompt(WindowId parent) {
+    for (WindowId window : desktop_.descendants(parent)) {
+        const std::string class_name =
+            cp932::cut_to_bytes(desktop_.class_name(window), kWindowTextBytes);
+        const std::string text = desktop_.get_text(window, kWindowTextBytes).value_or("");
+        if (is_prompt_window(class_name, text)) return true;
+    }
+    return false;
+}
+
+bool HostLink::holds_host_class(WindowId parent) {
+    for (WindowId window : desktop_.descendants(parent))
+        if (contains(desktop_.class_name(window), profile_->prompt_class_prefix)) return true;
+    return false;
 }
 
 void HostLink::match_child_window(WindowId window, std::vector<CapturedWindowRow>* rows) {
     const std::string class_name =
         cp932::cut_to_bytes(desktop_.class_name(window), kWindowTextBytes);
     const std::string text = desktop_.get_text(window, kWindowTextBytes).value_or("");
-    if (contains(class_name, profile_->prompt_class_prefix) && text == idle_prompt_) {
+    if (is_prompt_window(class_name, text)) {
         host_prompt_window_ = window;
         host_captured_ = true;
     }
@@ -109,12 +158,29 @@ HostLink::Operation::Operation(HostLink& link)
     : link_(link), outermost_(link.operation_depth_++ == 0) {
     if (!outermost_) return;
     link_.clear_abort();
+    link_.host_did_not_answer_ = false;
+    link_.keep_clipboard_ = false;
     link_.saved_clipboard_ = link_.desktop_.clipboard_text();
 }
 
 HostLink::Operation::~Operation() {
+    if (outermost_) {
+        try {
+            // An abort leaves the host where it was, often inside a command that waits for
+            // the user: end it, so that the palette comes back only with the host idle.
+            if (link_.abort_requested_) link_.end_running_command();
+        } catch (...) {
+            // A destructor lets nothing out; the host is left as it is.
+        }
+    }
     --link_.operation_depth_;
     if (!outermost_ || !link_.saved_clipboard_) return;
+    if (link_.keep_clipboard_) {
+        // The host may still take the paste it did not take in time: it must find our
+        // command there, never the user's text.
+        link_.saved_clipboard_.reset();
+        return;
+    }
     // Only text can be given back; a picture the user had copied is lost to the transport.
     if (link_.saved_clipboard_->empty())
         link_.desktop_.clear_clipboard();
@@ -128,6 +194,52 @@ bool HostLink::abort_now() {
     if (!abort_requested_ && host_prompt_window_ != 0 && !desktop_.exists(host_prompt_window_))
         abort_requested_ = true;
     return abort_requested_;
+}
+
+bool HostLink::captured_windows_exist() {
+    if (!host_captured_ || !command_edit_found_) return false;
+    if (!desktop_.exists(host_prompt_window_) || !desktop_.exists(host_main_window_)) return false;
+    return profile_->edit_class.empty() || desktop_.exists(host_command_edit_);
+}
+
+void HostLink::host_not_answering(bool pasted) {
+    // A window that is gone is the host closing, which the waits notice by themselves.
+    const WindowId window = pasted ? host_command_edit_ : host_main_window_;
+    if (desktop_.exists(window)) {
+        host_did_not_answer_ = true;
+        keep_clipboard_ = keep_clipboard_ || pasted;
+    }
+    abort_requested_ = true;
+}
+
+bool HostLink::host_wrote_clipboard() {
+    // The number moves on every write; only the host can have moved it since our own.
+    return desktop_.clipboard_sequence() != our_clipboard_sequence_;
+}
+
+void HostLink::pause_ms(std::uint32_t ms) {
+    // Like wait_ms, but an abort does not end it: this is the wait of the clean-up after one.
+    const std::uint32_t start = desktop_.tick_count();
+    for (;;) {
+        const std::uint32_t elapsed = desktop_.tick_count() - start;
+        if (elapsed >= ms) return;
+        desktop_.pump_messages();
+        desktop_.wait_for_events(std::min(kPollMs, ms - elapsed));
+    }
+}
+
+void HostLink::end_running_command() {
+    // A host that did not take typed text would not take the escapes either; one that is gone
+    // has nothing running.
+    if (host_did_not_answer_) return;
+    for (int i = 0; i < kMaxEscapes; ++i) {
+        if (!desktop_.exists(host_prompt_window_)) return;
+        const auto prompt = desktop_.get_text(host_prompt_window_, kPromptBytes);
+        if (!prompt) return; // not answering: escapes would not help
+        if (*prompt == idle_prompt_) return;
+        if (!post_command_text("\x1b")) return;
+        pause_ms(kEscapeGapMs);
+    }
 }
 
 std::uint32_t HostLink::wait_ms(std::uint32_t ms) {
@@ -176,15 +288,22 @@ bool HostLink::post_command_text(std::string_view text) {
             auto bytes = cp932::from_utf8(text);
             if (!bytes) return false;
             bytes->push_back('\0'); // the host reads a zero-terminated string
-            if (!desktop_.copy_data(host_main_window_, 1, *bytes)) return false;
+            if (!desktop_.copy_data(host_main_window_, 1, *bytes)) {
+                host_not_answering(false);
+                return false;
+            }
             desktop_.post_null(host_main_window_);
             return true;
         }
         case Transport::paste: {
             if (!cp932::from_utf8(text)) // the host reads CF_TEXT: every character must fit
                 return false;
-            if (!desktop_.set_clipboard_text(text) || !desktop_.paste(host_command_edit_))
+            if (!desktop_.set_clipboard_text(text)) return false;
+            our_clipboard_sequence_ = desktop_.clipboard_sequence();
+            if (!desktop_.paste(host_command_edit_)) {
+                host_not_answering(true);
                 return false;
+            }
             if (profile_->settles_slowly) {
                 wait_ms(lt2014_command_delay_ms_);
                 desktop_.bring_to_foreground(host_foreground_window_);
@@ -216,7 +335,11 @@ bool HostLink::send_command(std::string_view text) {
 std::optional<std::vector<std::string>> HostLink::read_command_history() {
     Operation operation(*this);
     if (!desktop_.clear_clipboard()) return std::nullopt;
+    our_clipboard_sequence_ = desktop_.clipboard_sequence();
     if (!send_command("copyhist ")) return std::nullopt;
+    // A host that did not copy (busy, a dialog open, the clipboard held elsewhere) leaves our
+    // clear or, on the paste versions, the pasted "copyhist " itself: neither is a history.
+    if (!host_wrote_clipboard()) return std::nullopt;
     const std::optional<std::string> text = desktop_.clipboard_text();
     if (!text) return std::nullopt;
     return split_lines(*text);
@@ -237,6 +360,7 @@ bool HostLink::command_was_cancelled(std::string_view echo) {
 std::string HostLink::read_current_layer() {
     Operation operation(*this);
     send_command("-layer  ");
+    if (abort_now()) return {}; // an abort ends the dialogue: nothing more is typed
     const auto history = read_command_history();
     if (!history) return {};
     for (auto line = history->rbegin(); line != history->rend(); ++line)
@@ -277,16 +401,22 @@ bool HostLink::set_current_layer(std::string_view name) {
 }
 
 bool HostLink::pick_point(std::string_view snap, double& x, double& y) {
+    pick_error_.clear();
     if (!is_safe_host_text(snap)) return false;
     Operation operation(*this);
     send_command("id " + std::string(snap));
     if (abort_now() || command_was_cancelled("id 点を指定:")) return false;
     if (!post_command_text("lastpoint ") || !wait_for_prompt("LASTPOINT", false)) return false;
-    const auto texts = point_texts_of_prompt(read_prompt());
-    if (!send_command(" ") || !texts) return false;
-    const auto px = parse_real(texts->first);
-    const auto py = parse_real(texts->second);
-    if (!px || !py) return false;
+    const std::string prompt = read_prompt();
+    const auto texts = point_texts_of_prompt(prompt);
+    if (!send_command(" ")) return false;
+    const auto px = texts ? parse_real(texts->first) : std::nullopt;
+    const auto py = texts ? parse_real(texts->second) : std::nullopt;
+    if (!px || !py) {
+        // Not a cancel: the user picked, and we cannot tell where.
+        pick_error_ = unreadable_point_prompt_message(prompt);
+        return false;
+    }
     x = *px;
     y = *py;
     return true;

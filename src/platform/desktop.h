@@ -33,9 +33,11 @@ class Desktop {
     /// Nothing when the window is gone or does not answer in time.
     virtual std::optional<std::string> get_text(WindowId window, std::size_t max_bytes) = 0;
     /// Sends WM_COPYDATA with identifier `id` and the given bytes (CP932, the caller includes
-    /// any terminating zero) and waits for it to be handled. False when it could not be sent.
+    /// any terminating zero) and waits for it to be handled, about 2 s at most. False when it
+    /// could not be sent or was not handled in time (the host may still handle it later).
     virtual bool copy_data(WindowId window, std::uint32_t id, std::string_view bytes) = 0;
-    /// Sends WM_PASTE and waits for it to be handled.
+    /// Sends WM_PASTE and waits for it to be handled, about 2 s at most. False when it could
+    /// not be sent or was not handled in time (the host may still paste later).
     virtual bool paste(WindowId window) = 0;
     /// Posts WM_NULL without waiting.
     virtual bool post_null(WindowId window) = 0;
@@ -49,6 +51,9 @@ class Desktop {
     virtual bool clear_clipboard() = 0;
     /// The clipboard's text: "" when it holds none, nothing when it could not be opened.
     virtual std::optional<std::string> clipboard_text() = 0;
+    /// A number that changes whenever anyone changes the clipboard (GetClipboardSequenceNumber
+    /// on Windows). Compared with an earlier reading it tells whether someone wrote since.
+    virtual std::uint32_t clipboard_sequence() = 0;
 
     /// Milliseconds since some start, wrapping at 2^32 like the system tick count.
     virtual std::uint32_t tick_count() = 0;

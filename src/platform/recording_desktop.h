@@ -41,6 +41,7 @@ class RecordingDesktop final : public Desktop {
     }
     bool clear_clipboard() override { return inner_.clear_clipboard(); }
     std::optional<std::string> clipboard_text() override { return inner_.clipboard_text(); }
+    std::uint32_t clipboard_sequence() override { return inner_.clipboard_sequence(); }
     std::uint32_t tick_count() override { return inner_.tick_count(); }
     void pump_messages() override { inner_.pump_messages(); }
     void wait_for_events(std::uint32_t max_ms) override { inner_.wait_for_events(max_ms); }

@@ -70,7 +70,11 @@ std::optional<std::string> SimDesktop::get_text(WindowId window, std::size_t max
 
 bool SimDesktop::copy_data(WindowId window, std::uint32_t id, std::string_view bytes) {
     Window* w = find(window);
-    if (!w || w->hung) return false;
+    if (!w) return false;
+    if (w->hung) {
+        w->late.push_back({SimMessage::Kind::copy_data, window, id, std::string(bytes)});
+        return false;
+    }
     messages_.push_back({SimMessage::Kind::copy_data, window, id, std::string(bytes)});
     if (w->proc) w->proc->on_copy_data(window, id, bytes);
     return true;
@@ -78,7 +82,11 @@ bool SimDesktop::copy_data(WindowId window, std::uint32_t id, std::string_view b
 
 bool SimDesktop::paste(WindowId window) {
     Window* w = find(window);
-    if (!w || w->hung) return false;
+    if (!w) return false;
+    if (w->hung) {
+        w->late.push_back({SimMessage::Kind::paste, window, 0, {}});
+        return false;
+    }
     messages_.push_back({SimMessage::Kind::paste, window, 0, {}});
     if (w->proc) w->proc->on_paste(window);
     return true;
@@ -108,18 +116,21 @@ bool SimDesktop::bring_to_foreground(WindowId window) {
     messages_.push_back({SimMessage::Kind::foreground, window, 0, {}});
     w->minimized = false;
     foreground_ = window;
+    ++foreground_requests_;
     return true;
 }
 
 bool SimDesktop::set_clipboard_text(std::string_view utf8) {
     if (clipboard_locked_) return false;
     clipboard_ = std::string(utf8);
+    ++clipboard_sequence_;
     return true;
 }
 
 bool SimDesktop::clear_clipboard() {
     if (clipboard_locked_) return false;
     clipboard_.reset();
+    ++clipboard_sequence_;
     return true;
 }
 
@@ -130,6 +141,30 @@ std::optional<std::string> SimDesktop::clipboard_text() {
 
 void SimDesktop::set_clipboard_non_text() {
     clipboard_.reset();
+    ++clipboard_sequence_;
+}
+
+std::optional<std::string> SimDesktop::clipboard_cp932_text() {
+    if (clipboard_locked_) return std::nullopt;
+    if (!clipboard_) return std::string();
+    // Character by character, so that one CP932 lacks costs only itself.
+    std::string bytes;
+    const std::string& text = *clipboard_;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        length = std::min(length, text.size() - i);
+        const auto converted = cp932::from_utf8(std::string_view(text).substr(i, length));
+        bytes += converted ? *converted : std::string("?");
+        i += length;
+    }
+    return bytes;
 }
 
 std::uint64_t SimDesktop::now_ms() const {
@@ -239,7 +274,19 @@ void SimDesktop::set_visible(WindowId window, bool visible) {
 }
 
 void SimDesktop::set_hung(WindowId window, bool hung) {
-    if (Window* w = find(window)) w->hung = hung;
+    Window* w = find(window);
+    if (!w) return;
+    w->hung = hung;
+    if (hung) return;
+    // What was sent meanwhile is handled now; a paste reads the clipboard as it is now.
+    std::vector<SimMessage> late = std::move(w->late);
+    w->late.clear();
+    for (const SimMessage& message : late) {
+        if (message.kind == SimMessage::Kind::paste)
+            paste(window);
+        else
+            copy_data(window, message.id, message.bytes);
+    }
 }
 
 bool SimDesktop::is_minimized(WindowId window) const {

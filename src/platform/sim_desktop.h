@@ -59,6 +59,7 @@ class SimDesktop final : public Desktop {
     bool set_clipboard_text(std::string_view utf8) override;
     bool clear_clipboard() override;
     std::optional<std::string> clipboard_text() override;
+    std::uint32_t clipboard_sequence() override { return clipboard_sequence_; }
     std::uint32_t tick_count() override;
     void pump_messages() override;
     void wait_for_events(std::uint32_t max_ms) override;
@@ -74,10 +75,14 @@ class SimDesktop final : public Desktop {
     void set_visible(WindowId window, bool visible);
     /// The window's own program shows it again (no message is logged: nobody sent one).
     void restore(WindowId window);
-    /// A hung window answers no WM_GETTEXT and handles no sent message.
+    /// A hung window answers no WM_GETTEXT and handles no sent message in time: the sender
+    /// gives up, and the copy-data and paste messages it sent are handled once the window
+    /// recovers, as a message that timed out still is.
     void set_hung(WindowId window, bool hung);
     bool is_minimized(WindowId window) const;
     WindowId foreground() const { return foreground_; }
+    /// Grows with every bring_to_foreground, so a window can tell it was asked again.
+    std::uint64_t foreground_requests() const { return foreground_requests_; }
 
     /// Runs `task` at the next pump (thread-safe; wakes a waiting wait_for_events).
     void post_task(std::function<void()> task);
@@ -90,6 +95,10 @@ class SimDesktop final : public Desktop {
     void set_clipboard_locked(bool locked) { clipboard_locked_ = locked; }
     /// Simulates a clipboard holding something that is not text (a picture).
     void set_clipboard_non_text();
+    /// The clipboard's text as a reader of the CP932 text format gets it: what CP932 lacks
+    /// becomes "?", as the system's conversion from Unicode text does. Nothing when the
+    /// clipboard could not be opened; "" when it holds no text.
+    std::optional<std::string> clipboard_cp932_text();
 
     const std::vector<SimMessage>& messages() const { return messages_; }
     void clear_messages() { messages_.clear(); }
@@ -103,6 +112,7 @@ class SimDesktop final : public Desktop {
         bool hung = false;
         bool minimized = false;
         SimWindowProc* proc = nullptr;
+        std::vector<SimMessage> late = {}; // sent while hung, handled when it recovers
     };
     struct Timed {
         std::uint64_t due_ms;
@@ -125,8 +135,10 @@ class SimDesktop final : public Desktop {
     std::vector<WindowId> z_order_; // every window in creation order; top-level order is z
     WindowId next_id_ = 0x10010;
     WindowId foreground_ = 0;
+    std::uint64_t foreground_requests_ = 0;
 
     std::optional<std::string> clipboard_; // nothing: no text on it
+    std::uint32_t clipboard_sequence_ = 1; // counts every change, as the system's does
     bool clipboard_locked_ = false;
 
     std::vector<SimMessage> messages_;

@@ -23,8 +23,13 @@ namespace {
 // A hung host must not freeze the palette: a sent message gives up after these, and at once
 // when the receiving thread is already known to be hung or goes away meanwhile.
 constexpr UINT send_flags = SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT;
-constexpr UINT send_timeout_ms = 5000;     // WM_COPYDATA, WM_PASTE, WM_SYSCOMMAND
+constexpr UINT send_timeout_ms = 5000;     // WM_SYSCOMMAND
 constexpr UINT get_text_timeout_ms = 1000; // WM_GETTEXT, which the prompt waits poll
+// Typed text: while it waits, this thread handles no sent message either, so nothing of ours
+// runs half-way through a command being typed. A host that does not take it within this time
+// counts as not answering, and the request ends.
+constexpr UINT typing_flags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
+constexpr UINT typing_timeout_ms = 2000; // WM_COPYDATA, WM_PASTE
 
 // Another program (a clipboard viewer, the host itself) may hold the clipboard for a moment.
 constexpr int clipboard_attempts = 10;
@@ -79,10 +84,11 @@ std::optional<std::string> narrow(std::wstring_view wide) {
 
 /// Sends a message and waits for it to be handled, at most `timeout_ms`. False when the
 /// window is gone, hung, or did not answer in time.
-bool send_bounded(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT timeout_ms) {
+bool send_bounded(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT timeout_ms,
+                  UINT flags = send_flags) {
     if (!hwnd) return false;
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(hwnd, message, wparam, lparam, send_flags, timeout_ms, &result) != 0;
+    return SendMessageTimeoutW(hwnd, message, wparam, lparam, flags, timeout_ms, &result) != 0;
 }
 
 BOOL CALLBACK collect_window(HWND hwnd, LPARAM list) {
@@ -254,11 +260,11 @@ bool Win32Desktop::copy_data(WindowId window, std::uint32_t id, std::string_view
     // The system copies the bytes into the receiver, which only reads them.
     record.lpData = const_cast<char*>(bytes.data());
     return send_bounded(to_hwnd(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record),
-                        send_timeout_ms);
+                        typing_timeout_ms, typing_flags);
 }
 
 bool Win32Desktop::paste(WindowId window) {
-    return send_bounded(to_hwnd(window), WM_PASTE, 0, 0, send_timeout_ms);
+    return send_bounded(to_hwnd(window), WM_PASTE, 0, 0, typing_timeout_ms, typing_flags);
 }
 
 bool Win32Desktop::post_null(WindowId window) {
@@ -320,6 +326,10 @@ std::optional<std::string> Win32Desktop::clipboard_text() {
     if (IsClipboardFormatAvailable(CF_UNICODETEXT)) return read_clipboard_text(CF_UNICODETEXT);
     if (IsClipboardFormatAvailable(CF_TEXT)) return read_clipboard_text(CF_TEXT);
     return std::string();
+}
+
+std::uint32_t Win32Desktop::clipboard_sequence() {
+    return GetClipboardSequenceNumber();
 }
 
 std::uint32_t Win32Desktop::tick_count() {

@@ -39,6 +39,7 @@ class Win32Desktop final : public Desktop {
     bool set_clipboard_text(std::string_view utf8) override;
     bool clear_clipboard() override;
     std::optional<std::string> clipboard_text() override;
+    std::uint32_t clipboard_sequence() override;
     std::uint32_t tick_count() override;
     void pump_messages() override;
     void wait_for_events(std::uint32_t max_ms) override;

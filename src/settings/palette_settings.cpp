@@ -24,8 +24,10 @@ constexpr std::string_view kRules = "呼び自動選択";
 
 constexpr int kMaxDelayMs = 5000;
 
-int clamp_delay(int ms) {
-    return std::clamp(ms, 0, kMaxDelayMs);
+// A delay out of range is a damaged entry, not a wish for the nearest limit: it takes the
+// default, as a text that is no number does.
+int delay_or_default(int ms, int fallback) {
+    return ms < 0 || ms > kMaxDelayMs ? fallback : ms;
 }
 
 // A colour key is an integer; the palette matches it against its colour items' numbers.
@@ -110,8 +112,8 @@ PaletteSettings load_palette_settings(const ProfileDocument& document, const Wor
     s.top = d.read_int(kScreen, "Top", top);
     const std::string version = d.read_text(kScreen, "AutoCAD", "LT 2000");
     s.target_version = find_version_profile(version) ? version : "LT 2000";
-    s.lt2014_command_delay_ms = clamp_delay(d.read_int(kScreen, "2014cmnd", 50));
-    s.lt2014_confirm_delay_ms = clamp_delay(d.read_int(kScreen, "2014text", 250));
+    s.lt2014_command_delay_ms = delay_or_default(d.read_int(kScreen, "2014cmnd", 50), 50);
+    s.lt2014_confirm_delay_ms = delay_or_default(d.read_int(kScreen, "2014text", 250), 250);
 
     // 画層
     s.layers = split_layer_list(d.read_text(kLayers, "一覧", current_layer_choice));
@@ -179,8 +181,8 @@ std::vector<std::string> save_palette_settings(ProfileDocument& document,
     w.integer(kScreen, "Left", s.left);
     w.integer(kScreen, "Top", s.top);
     w.text(kScreen, "AutoCAD", s.target_version);
-    w.integer(kScreen, "2014cmnd", clamp_delay(s.lt2014_command_delay_ms));
-    w.integer(kScreen, "2014text", clamp_delay(s.lt2014_confirm_delay_ms));
+    w.integer(kScreen, "2014cmnd", delay_or_default(s.lt2014_command_delay_ms, 50));
+    w.integer(kScreen, "2014text", delay_or_default(s.lt2014_confirm_delay_ms, 250));
 
     w.text(kLayers, "一覧", join_layer_list(s.layers));
 

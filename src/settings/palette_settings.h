@@ -44,8 +44,8 @@ struct PaletteSettings {
     int left = 0;
     int top = 0;
     std::string target_version = "LT 2000"; ///< AutoCAD: always one of the five versions
-    int lt2014_command_delay_ms = 50;       ///< 2014cmnd, 0..5000
-    int lt2014_confirm_delay_ms = 250;      ///< 2014text, 0..5000
+    int lt2014_command_delay_ms = 50;       ///< 2014cmnd, 0..5000 (else 50)
+    int lt2014_confirm_delay_ms = 250;      ///< 2014text, 0..5000 (else 250)
 
     // 画層: the layer name list of the nine layer combos
     std::vector<std::string> layers{"現在層"};

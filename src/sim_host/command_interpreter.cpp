@@ -81,10 +81,6 @@ std::optional<SnapKind> CommandInterpreter::pending_snap() const {
     return waiting_for_point() ? pending_->snap : std::nullopt;
 }
 
-bool CommandInterpreter::take_discard_request() {
-    return std::exchange(discard_, false);
-}
-
 // --- the history as a console
 
 void CommandInterpreter::end_line() {
@@ -320,7 +316,6 @@ void CommandInterpreter::fail(std::string message) {
     end_line();
     pending_.reset();
     finishing_ = true;
-    discard_ = true;
 }
 
 } // namespace tessaly::sim

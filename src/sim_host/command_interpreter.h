@@ -69,8 +69,8 @@ class CommandContext {
 
     /// The command is done; the idle prompt comes back.
     virtual void finish() = 0;
-    /// The command cannot go on: the message, the cancel line, the idle prompt, and the rest
-    /// of the text typed ahead is dropped.
+    /// The command cannot go on: the message, the cancel line, the idle prompt. Text typed
+    /// ahead is read on as further input, from the idle prompt.
     virtual void fail(std::string message) = 0;
 };
 
@@ -128,8 +128,6 @@ class CommandInterpreter final : private CommandContext {
     bool waiting_for_point() const;
     /// The object snap typed for the point being asked, if any.
     std::optional<SnapKind> pending_snap() const;
-    /// True once after a command failed: the text typed ahead of it is not for the host.
-    bool take_discard_request();
 
   private:
     struct Pending {
@@ -178,7 +176,6 @@ class CommandInterpreter final : private CommandContext {
     std::string open_line_;  // the history line being written
     bool echo_open_ = false; // the open line is the command's echo, no prompt joined yet
     bool finishing_ = false; // the running command asked to end
-    bool discard_ = false;   // a command failed: drop the text typed ahead
 };
 
 } // namespace tessaly::sim

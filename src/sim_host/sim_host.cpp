@@ -23,6 +23,7 @@ struct HostProfile {
     std::string_view edit_class; // empty: the version has no command edit
     std::string_view view_class; // the drawing view: the same family of classes as the prompt
     bool command_line_in_text_window;
+    bool pastes_cp932; // reads a paste in the CP932 text format; else in Unicode
 };
 
 namespace {
@@ -34,20 +35,20 @@ constexpr std::size_t history_limit = 10000;
 
 const std::array<HostProfile, 5> profiles = {{
     {"LT 2000", true, true, "AutoCAD LT", "AutoCAD LT", "Afx:400000:8:10011:0:0", "",
-     "Afx:400000:b:10011:6:0", false},
+     "Afx:400000:b:10011:6:0", false, false},
     {"2002", true, true, "AutoCAD 2002", "AutoCAD", "Afx:400000:8:10011:0:0", "",
-     "Afx:400000:b:10011:6:0", false},
+     "Afx:400000:b:10011:6:0", false, false},
     {"LT 2006", false, false, "AutoCAD LT 2006", "AutoCAD LT",
      "Afx:00400000:8:00010011:00000000:00000000", "Afx:00400000:0:00010011:00000000:00000000",
-     "Afx:00400000:b:00010011:00000006:00000000", false},
+     "Afx:00400000:b:00010011:00000006:00000000", false, true},
     {"2006", false, false, "AutoCAD 2006", "AutoCAD", "Afx:00400000:8:00010011:00000000:00000000",
      "Afx:00400000:0:00010011:00000000:00000000", "Afx:00400000:b:00010011:00000006:00000000",
-     false},
+     false, true},
     // On this version the command line lives in the text window.
     {"LT 2014", false, false, "Autodesk AutoCAD LT 2014", "AutoCAD LT",
      "Afx:0000000140000000:8:0000000000010003:0000000000000000:0000000000000000",
      "Afx:0000000140000000:0:0000000000010003:0000000000000000:0000000000000000",
-     "Afx:0000000140000000:b:0000000000010011:0000000000000006:0000000000000000", true},
+     "Afx:0000000140000000:b:0000000000010011:0000000000000006:0000000000000000", true, false},
 }};
 
 // A version text this host does not know gets the oldest version.
@@ -157,6 +158,7 @@ void SimHost::type(std::string_view utf8) {
         after_cr = c == '\r';
         if (cr_lf) continue;
         if (c == '\x1b') {
+            if (options_.ignores_escape) continue;
             typed_.clear();
             interpreter_->cancel();
         } else if (c == '\r' || c == '\n' || (c == ' ' && !interpreter_->takes_whole_text())) {
@@ -166,10 +168,6 @@ void SimHost::type(std::string_view utf8) {
             erase_last_character(typed_);
         } else if (static_cast<unsigned char>(c) >= 0x20) {
             typed_ += c; // other control characters type nothing
-        }
-        if (interpreter_->take_discard_request()) {
-            typed_.clear();
-            break;
         }
     }
     refresh_prompt_window();
@@ -189,7 +187,15 @@ void SimHost::on_copy_data(WindowId window, std::uint32_t id, std::string_view b
 
 void SimHost::on_paste(WindowId window) {
     if (profile_->takes_copy_data || window != command_edit_) return;
-    if (const auto text = desktop_.clipboard_text()) type(*text);
+    if (!profile_->pastes_cp932) {
+        if (const auto text = desktop_.clipboard_text()) type(*text);
+        return;
+    }
+    // These versions read the CP932 text format, which the system makes from Unicode text
+    // with "?" for what CP932 lacks.
+    const auto bytes = desktop_.clipboard_cp932_text();
+    if (!bytes) return;
+    if (const auto text = cp932::to_utf8(*bytes)) type(*text);
 }
 
 void SimHost::add_command(std::string_view name, CommandFactory make) {
@@ -266,7 +272,6 @@ void SimHost::request_selection() {
             select_objects(*answer);
             typed_.clear();
             interpreter_->submit(""); // Enter ends the selection
-            interpreter_->take_discard_request();
             refresh_prompt_window();
         } else if (options_.cancel_when_script_empty) {
             cancel_selection();

@@ -27,6 +27,8 @@ struct HostOptions {
     /// With no scripted answer left, a point prompt is cancelled (tests) rather than left
     /// waiting for a person's click (the interactive window).
     bool cancel_when_script_empty = true;
+    /// A host too busy to take the escape key (tests of the palette's bounded escapes).
+    bool ignores_escape = false;
 };
 
 /// One scripted answer to a point prompt: a point (object snaps apply to it) or a cancel.

@@ -2,6 +2,7 @@
 // adding with the host's check, deleting, moving, Ok into the nine combos and Cancel.
 #include "gui/form_controls.h"
 #include "gui/layer_list_dialog.h"
+#include "gui/palette_texts.h"
 #include "palette_fixture.h"
 #include "settings/ini_file.h"
 
@@ -202,6 +203,26 @@ TEST_F(LayerListMenu, AddTriesTheTrimmedNameWithTheHostAndRestoresTheCurrentLaye
         EXPECT_EQ(shown(combo), "現在層");
     }
     EXPECT_EQ(saved_list(), "現在層,外形"); // saved at Ok, before the palette closes
+}
+
+TEST_F(LayerListMenu, AddCapturesAgainWhenTheHostWasStartedAgainSinceTheCapture) {
+    start_captured("LT 2006");
+    host_->close();
+    host_ = std::make_unique<sim::SimHost>(desktop_, sim::HostOptions{.version = "LT 2006"});
+    host_->drawing().add_layer({"外形"});
+    EXPECT_TRUE(open_layers([&](LayerListDialog& dialog) {
+        type(dialog, "外形");
+        dialog.add_button()->click();
+        EXPECT_EQ(listed(dialog), (Names{"現在層", "外形"}));
+
+        // Closed and not started again: the capture's own message, nothing added.
+        host_->close();
+        type(dialog, "作業");
+        dialog.add_button()->click();
+        EXPECT_EQ(listed(dialog), (Names{"現在層", "外形"}));
+        return int(QDialog::Rejected);
+    }));
+    EXPECT_EQ(message_texts(), std::vector<std::string>{std::string(capture_failed_message)});
 }
 
 TEST_F(LayerListMenu, LT2014AddsAfterItsNoticeWithoutAskingTheHost) {

@@ -159,10 +159,11 @@ TEST_F(PaletteRequest, PaletteIsUsableAgainAfterEveryKindOfFailure) {
         std::function<void()> arrange;
         DrawOutcome outcome;
         std::string message; // "": none
+        bool typed;          // anything reached the host
     } rows[] = {
-        {"cancelled pick", [this] { host_->queue_cancel(); }, DrawOutcome::done, ""},
+        {"cancelled pick", [this] { host_->queue_cancel(); }, DrawOutcome::done, "", true},
         {"unwritable block folder", [this] { link_.set_block_folders({folder_ / "missing"}); },
-         DrawOutcome::refused, "ブロックファイルを書き込めるフォルダがありません"},
+         DrawOutcome::refused, "ブロックファイルを書き込めるフォルダがありません", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -176,9 +177,10 @@ TEST_F(PaletteRequest, PaletteIsUsableAgainAfterEveryKindOfFailure) {
             EXPECT_TRUE(dialogs_.messages.empty());
         } else {
             ASSERT_EQ(dialogs_.messages.size(), 1u);
-            EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::confirmation);
+            EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::critical);
             EXPECT_TRUE(dialogs_.messages[0].text.starts_with(row.message));
         }
+        EXPECT_EQ(!host_->history().empty(), row.typed);
         EXPECT_TRUE(unlocked_on_screw_holes());
         EXPECT_TRUE(host_->drawing().entities().empty());
         palette_.reset();
@@ -238,7 +240,19 @@ TEST_F(PaletteRequest, EscapeStopsTheWaitAndThePaletteIsUsableAgain) {
     press("作図");
     EXPECT_TRUE(escaped);
     EXPECT_TRUE(unlocked_on_screw_holes());
+    // The host's insertion ended with the request: idle, nothing placed, no definition left,
+    // and a click in the drawing now places nothing.
+    EXPECT_EQ(host_->prompt(), host_->idle_prompt());
+    EXPECT_TRUE(host_->drawing().blocks().empty());
+    host_->pick({5, 5});
     EXPECT_TRUE(host_->drawing().entities().empty());
+    // The next request finds the host idle, not busy.
+    desktop_.set_event_pump({});
+    dialogs_.messages.clear();
+    host_->queue_pick({1, 1});
+    press("作図");
+    EXPECT_EQ(palette_->last_outcome(), DrawOutcome::done);
+    EXPECT_TRUE(dialogs_.messages.empty());
     host_->cancel_pick();
 }
 

@@ -281,8 +281,8 @@ TEST_F(SettingsFile, ScreenSectionPlacesThePaletteAndSetsTheHostLink) {
          true,
          {},
          "LT 2000",
-         0,
-         5000},
+         50,
+         250},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -225,6 +225,21 @@ TEST_F(SimHostWindowTest, EscInTheDrawingCancelsThePointPrompt) {
     EXPECT_EQ(panel().prompt_label().text(), QString::fromStdString(host_->idle_prompt()));
 }
 
+TEST_F(SimHostWindowTest, BroughtToTheFrontTheWindowTakesTheKeyboard) {
+    start("LT 2006");
+    show_window();
+    QWidget other; // the palette, say, active meanwhile
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(window_->isActiveWindow());
+    desktop_.bring_to_foreground(host_->drawing_window());
+    window_->refresh();
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->isActiveWindow());
+    EXPECT_TRUE(panel().command_line().hasFocus());
+}
+
 TEST_F(SimHostWindowTest, KeysOverTheDrawingGoToTheCommandLine) {
     start();
     show_window();

@@ -54,7 +54,8 @@ SimHostWindow::SimHostWindow(SimHost& host, SimDesktop& desktop, QWidget* parent
     : QMainWindow(parent), host_(host), desktop_(desktop), canvas_(new DrawingCanvas(host)),
       panel_(new CommandLinePanel(host)), position_(new QLabel),
       console_revision_(std::numeric_limits<std::uint64_t>::max()),
-      choose_path_(&default_path_chooser), report_error_(&default_error_reporter) {
+      foreground_requests_(desktop.foreground_requests()), choose_path_(&default_path_chooser),
+      report_error_(&default_error_reporter) {
     save_action_ = new QAction(QStringLiteral("DXF 保存..."), this);
     save_action_->setShortcut(QKeySequence::Save);
     save_action_->setStatusTip(QStringLiteral("図面全体を DXF R12 ファイル (CP932) に保存します"));
@@ -108,6 +109,18 @@ void SimHostWindow::refresh() {
         if (!title.empty() && title != title_) {
             title_ = title;
             setWindowTitle(QString::fromStdString(title_));
+        }
+    }
+    if (desktop_.foreground_requests() != foreground_requests_) {
+        foreground_requests_ = desktop_.foreground_requests();
+        // A program brought one of the host's windows to the front (the palette does at each
+        // request): this window takes the keyboard, so that keys meant for the drawing arrive.
+        const WindowId front = desktop_.foreground();
+        if (!host_.closed() && front != 0 &&
+            (front == host_.drawing_window() || front == host_.text_window())) {
+            raise();
+            activateWindow();
+            panel_->command_line().setFocus();
         }
     }
     canvas_->refresh();

@@ -87,6 +87,7 @@ class SimHostWindow final : public QMainWindow {
     QLabel* position_;
     QTimer poll_;
     std::uint64_t console_revision_ = 0;
+    std::uint64_t foreground_requests_ = 0;
     std::string title_;
     QString last_folder_;
     PathChooser choose_path_;
