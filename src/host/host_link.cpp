@@ -57,15 +57,53 @@ bool HostLink::capture(std::vector<CapturedWindowRow>* rows) {
     command_edit_found_ = profile_->edit_class.empty();
     text_window_found_ = false;
     if (rows) rows->clear();
+    std::vector<WindowId> main_candidates;
+    std::vector<WindowId> drawing_candidates;
     for (WindowId window : desktop_.top_windows())
-        match_top_window(window, rows);
-    if (main_window_found_)
-        for (WindowId window : desktop_.descendants(host_main_window_))
-            match_child_window(window, rows);
+        match_top_window(window, rows, main_candidates, drawing_candidates);
+    if (!main_window_found_) return false;
+    // Other programs name the host too (a browser showing a page about it), and on the newest
+    // version the drawing window may lie above or below the text window: the last qualifying
+    // window wins unless its children hold no idle prompt, then the one before it is tried.
+    for (auto candidate = main_candidates.rbegin(); candidate != main_candidates.rend();
+         ++candidate) {
+        if (holds_idle_prompt(*candidate)) {
+            host_main_window_ = *candidate;
+            break;
+        }
+    }
+    for (auto candidate = drawing_candidates.rbegin(); candidate != drawing_candidates.rend();
+         ++candidate) {
+        if (*candidate == host_main_window_ || looks_like_host_frame(*candidate)) {
+            host_foreground_window_ = *candidate;
+            break;
+        }
+    }
+    host_captured_ = false;
+    command_edit_found_ = profile_->edit_class.empty();
+    for (WindowId window : desktop_.descendants(host_main_window_))
+        match_child_window(window, rows);
     return host_captured_ && command_edit_found_;
 }
 
-void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>* rows) {
+bool HostLink::holds_idle_prompt(WindowId window) {
+    host_captured_ = false;
+    command_edit_found_ = profile_->edit_class.empty();
+    for (WindowId child : desktop_.descendants(window))
+        match_child_window(child, nullptr);
+    return host_captured_ && command_edit_found_;
+}
+
+bool HostLink::looks_like_host_frame(WindowId window) {
+    // The drawing frame holds its drawing view, of the host's own class family.
+    for (WindowId child : desktop_.descendants(window))
+        if (contains(desktop_.class_name(child), profile_->prompt_class_prefix)) return true;
+    return false;
+}
+
+void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>* rows,
+                                std::vector<WindowId>& main_candidates,
+                                std::vector<WindowId>& drawing_candidates) {
     const std::string title = cp932::cut_to_bytes(desktop_.title(window), kWindowTextBytes);
     if (title.empty()) return;
     const bool names_host = contains(title, "AutoCAD");
@@ -75,6 +113,8 @@ void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>*
         host_main_window_ = window;
         host_foreground_window_ = window;
         main_window_found_ = true;
+        main_candidates.push_back(window);
+        drawing_candidates.push_back(window);
     } else if (names_host && names_text_window) {
         host_text_window_ = window;
         text_window_found_ = true;
@@ -82,6 +122,7 @@ void HostLink::match_top_window(WindowId window, std::vector<CapturedWindowRow>*
         if (profile_->settles_slowly) {
             host_main_window_ = window;
             main_window_found_ = true;
+            main_candidates.push_back(window);
         }
     }
     if (rows && desktop_.is_visible(window)) rows->push_back({"", title});

@@ -118,7 +118,11 @@ class HostLink {
   private:
     friend class Operation;
 
-    void match_top_window(WindowId window, std::vector<CapturedWindowRow>* rows);
+    void match_top_window(WindowId window, std::vector<CapturedWindowRow>* rows,
+                          std::vector<WindowId>& main_candidates,
+                          std::vector<WindowId>& drawing_candidates);
+    bool holds_idle_prompt(WindowId window);
+    bool looks_like_host_frame(WindowId window);
     void match_child_window(WindowId window, std::vector<CapturedWindowRow>* rows);
     bool clipboard_call(bool (Desktop::*call)());
     bool abort_now();

@@ -3,11 +3,10 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <windows.h>
 
 namespace {
 
