@@ -21,7 +21,8 @@ const char* const kVersions[] = {"LT 2000", "LT 2006", "LT 2014", "2002", "2006"
 /// A fresh empty folder whose path needs CP932 (Japanese) and has no spaces.
 fs::path fresh_japanese_folder() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '_');
     const fs::path folder =
         fs::temp_directory_path() / (u8"tessaly-図形-" + std::u8string(name.begin(), name.end()));
     fs::remove_all(folder);
@@ -135,10 +136,13 @@ TEST_P(HostBehaviour, HostClosingMidWaitEndsTheWait) {
 }
 
 TEST_P(HostBehaviour, HostThatStopsAnsweringIsNotWaitedForAndIsUsableAfter) {
-    host_->stop_answering(2500);
+    host_->stop_answering(3000);
     EXPECT_EQ(link_->read_prompt(), "");
+    // Every child of the host is asked for its text: a silent host must not cost a long wait
+    // for each of them.
     EXPECT_FALSE(link_->capture());
-    link_->wait_ms(2600);
+    // Long enough for the host to answer again, however long the reads above took.
+    link_->wait_ms(3000);
     EXPECT_TRUE(link_->capture());
     EXPECT_TRUE(link_->send_command("qaflags 0 "));
 }
@@ -205,7 +209,8 @@ TEST_P(HostBehaviour, CancelledPickReturnsFalseBeforeLastPointIsTyped) {
 
 TEST_P(HostBehaviour, InsertWithExplodeLeavesOnlyTheEntitiesPlacedAndRotated) {
     host_->queue_pick({100, 50});
-    const InsertResult result = link_->insert_dxf_block("ねじ穴_M6", sample_entities(), 90, true, "");
+    const InsertResult result =
+        link_->insert_dxf_block("ねじ穴_M6", sample_entities(), 90, true, "");
     EXPECT_TRUE(result.inserted) << result.error;
     const HostView view = host_->view();
     ASSERT_EQ(view.entities.size(), 1u);

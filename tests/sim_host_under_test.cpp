@@ -11,7 +11,8 @@ class SimHostUnderTest final : public HostUnderTest {
   public:
     explicit SimHostUnderTest(const HostStart& start) {
         if (start.decoys) sim::open_decoy_windows(desktop_);
-        host_ = std::make_unique<sim::SimHost>(desktop_, sim::HostOptions{.version = start.version});
+        host_ =
+            std::make_unique<sim::SimHost>(desktop_, sim::HostOptions{.version = start.version});
         if (start.decoys) sim::open_decoy_windows(desktop_);
     }
 
@@ -27,7 +28,8 @@ class SimHostUnderTest final : public HostUnderTest {
         v.idle_prompt = host_->idle_prompt();
         v.prompt = host_->prompt();
         v.current_layer = host_->drawing().current_layer();
-        for (const auto& [name, block] : host_->drawing().blocks()) v.blocks.push_back(name);
+        for (const auto& [name, block] : host_->drawing().blocks())
+            v.blocks.push_back(name);
         v.entities = host_->drawing().entities();
         v.history = host_->history();
         return v;
@@ -45,9 +47,11 @@ class SimHostUnderTest final : public HostUnderTest {
 
     void stop_answering(std::uint32_t ms) override {
         const std::vector<WindowId> windows = host_windows();
-        for (const WindowId w : windows) desktop_.set_hung(w, true);
+        for (const WindowId w : windows)
+            desktop_.set_hung(w, true);
         desktop_.schedule(ms, [this, windows] {
-            for (const WindowId w : windows) desktop_.set_hung(w, false);
+            for (const WindowId w : windows)
+                desktop_.set_hung(w, false);
         });
     }
     void close_after(std::uint32_t ms) override {
@@ -63,7 +67,8 @@ class SimHostUnderTest final : public HostUnderTest {
         for (const WindowId top : {host_->drawing_window(), host_->text_window()}) {
             if (!top) continue;
             windows.push_back(top);
-            for (const WindowId child : desktop_.descendants(top)) windows.push_back(child);
+            for (const WindowId child : desktop_.descendants(top))
+                windows.push_back(child);
         }
         return windows;
     }

@@ -41,7 +41,7 @@ InsertResult HostLink::insert_dxf_block(std::string_view name, std::string_view 
                        "（空白を含まない、書き込みのできるフォルダが必要です）。";
         return result;
     }
-    const std::filesystem::path file = *folder / (block + ".dxf");
+    const std::filesystem::path file = *folder / path_of_text(block + ".dxf");
     const std::string path = path_text(file);
     if (cp932::byte_length(path) > kMaxPathBytes) {
         result.error = "ブロックファイルのパスが長すぎます: " + path;

@@ -58,8 +58,7 @@ LRESULT CALLBACK mirror_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     if (message == WM_NCCREATE) {
         // lpCreateParams sits at the same place in the ANSI and the Unicode record.
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32SimWindows*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
@@ -163,8 +162,8 @@ void Win32SimWindows::create_real(WindowId simulated, WindowId parent) {
         hwnd = CreateWindowExA(0, ansi_bytes(class_name).c_str(), ansi_bytes(text).c_str(), style,
                                0, 0, 400, 300, parent_hwnd, nullptr, instance, this);
     } else {
-        hwnd = CreateWindowExW(0, widen(class_name).c_str(), widen(text).c_str(), style, 0, 0,
-                               400, 300, parent_hwnd, nullptr, instance, this);
+        hwnd = CreateWindowExW(0, widen(class_name).c_str(), widen(text).c_str(), style, 0, 0, 400,
+                               300, parent_hwnd, nullptr, instance, this);
     }
     if (!hwnd) return;
     real_[simulated] = as_value(hwnd);
@@ -204,7 +203,8 @@ void Win32SimWindows::sync() {
         visit(top, 0);
         const std::vector<WindowId> below = desktop_.descendants(top);
         std::map<WindowId, std::vector<WindowId>> subtree;
-        for (const WindowId window : below) subtree[window] = desktop_.descendants(window);
+        for (const WindowId window : below)
+            subtree[window] = desktop_.descendants(window);
         for (const WindowId window : below) {
             WindowId parent = top;
             std::size_t smallest = below.size() + 1;
@@ -389,8 +389,8 @@ bool Win32SimWindows::run(std::uint32_t lifetime_ms) {
     while (!quit_) {
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= lifetime_ms) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(poll_ms, lifetime_ms - elapsed),
-                                  QS_ALLINPUT);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                  std::min<DWORD>(poll_ms, lifetime_ms - elapsed), QS_ALLINPUT);
         MSG message;
         while (!quit_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {

@@ -80,7 +80,8 @@ class Program {
             line_entity.p2 = {*x2, *y2};
             host_->drawing().add_entity(line_entity);
         } else if (verb == "hang" && w.size() == 2) {
-            if (const auto ms = number(w[1])) windows_->stop_answering(static_cast<std::uint32_t>(*ms));
+            if (const auto ms = number(w[1]))
+                windows_->stop_answering(static_cast<std::uint32_t>(*ms));
         } else if (verb == "close" && w.size() == 2) {
             const auto ms = number(w[1]);
             desktop_.schedule(ms ? static_cast<std::uint32_t>(*ms) : 0, [this] { host_->close(); });
@@ -105,11 +106,13 @@ class Program {
         out << "idle\t" << host_->idle_prompt() << '\n';
         out << "prompt\t" << host_->prompt() << '\n';
         out << "layer\t" << host_->drawing().current_layer() << '\n';
-        for (const auto& [name, block] : host_->drawing().blocks()) out << "block\t" << name << '\n';
+        for (const auto& [name, block] : host_->drawing().blocks())
+            out << "block\t" << name << '\n';
         for (const sim::Entity& e : host_->drawing().entities())
             out << "entity\t" << static_cast<int>(e.kind) << '\t' << e.layer << '\t' << e.block
                 << '\t' << e.p1.x << '\t' << e.p1.y << '\t' << e.p2.x << '\t' << e.p2.y << '\n';
-        for (const std::string& line : host_->history()) out << "history\t" << line << '\n';
+        for (const std::string& line : host_->history())
+            out << "history\t" << line << '\n';
         std::ofstream(file, std::ios::binary | std::ios::trunc) << out.str();
     }
 
@@ -133,7 +136,8 @@ int main(int argc, char** argv) {
             decoys = true;
         } else if (args[i] == "--lifetime" && i + 1 < args.size()) {
             const auto ms = number(args[++i]);
-            if (ms && *ms > 0) lifetime_ms = static_cast<std::uint32_t>(std::min<double>(*ms, max_lifetime_ms));
+            if (ms && *ms > 0)
+                lifetime_ms = static_cast<std::uint32_t>(std::min<double>(*ms, max_lifetime_ms));
         } else {
             std::fprintf(stderr, "tessaly-sim-host: 引数が正しくありません / bad argument: %s\n",
                          args[i].c_str());
