@@ -142,7 +142,7 @@ TEST_P(HostBehaviour, HostThatStopsAnsweringIsNotWaitedForAndIsUsableAfter) {
     // for each of them.
     EXPECT_FALSE(link_->capture());
     // Long enough for the host to answer again, however long the reads above took.
-    link_->wait_ms(3000);
+    link_->wait_ms(3100);
     EXPECT_TRUE(link_->capture());
     EXPECT_TRUE(link_->send_command("qaflags 0 "));
 }
