@@ -136,13 +136,13 @@ TEST_P(HostBehaviour, HostClosingMidWaitEndsTheWait) {
 }
 
 TEST_P(HostBehaviour, HostThatStopsAnsweringIsNotWaitedForAndIsUsableAfter) {
-    host_->stop_answering(3000);
+    host_->stop_answering(2000);
     EXPECT_EQ(link_->read_prompt(), "");
     // Every child of the host is asked for its text: a silent host must not cost a long wait
     // for each of them.
     EXPECT_FALSE(link_->capture());
     // Long enough for the host to answer again, however long the reads above took.
-    link_->wait_ms(3100);
+    link_->wait_ms(2100);
     EXPECT_TRUE(link_->capture());
     EXPECT_TRUE(link_->send_command("qaflags 0 "));
 }

@@ -97,7 +97,8 @@ class Win32HostUnderTest final : public HostUnderTest {
     }
 
     ~Win32HostUnderTest() override {
-        for (std::thread& thread : threads_) thread.join();
+        for (std::thread& thread : threads_)
+            thread.join();
         if (!process_.hProcess) return;
         if (control_) control("quit");
         if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0)
@@ -110,8 +111,9 @@ class Win32HostUnderTest final : public HostUnderTest {
 
     HostView view() override {
         if (state_file_.empty()) {
-            state_file_ = std::filesystem::temp_directory_path() /
-                          (L"tessaly-host-state-" + std::to_wstring(process_.dwProcessId) + L".txt");
+            state_file_ =
+                std::filesystem::temp_directory_path() /
+                (L"tessaly-host-state-" + std::to_wstring(process_.dwProcessId) + L".txt");
         }
         const std::u8string path = state_file_.u8string();
         control("state " + std::string(path.begin(), path.end()));
