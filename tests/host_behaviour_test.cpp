@@ -150,12 +150,26 @@ TEST_P(HostBehaviour, HostThatStopsAnsweringIsNotWaitedForAndIsUsableAfter) {
 // --- History, layers
 
 TEST_P(HostBehaviour, HistoryIsReadThroughTheClipboardAndTheClipboardGivenBack) {
-    ASSERT_TRUE(host_->desktop().set_clipboard_text("ユーザーの文字 ｶﾅ"));
-    const auto history = link_->read_command_history();
-    ASSERT_TRUE(history);
-    ASSERT_FALSE(history->empty());
-    EXPECT_EQ(history->back(), host_->view().idle_prompt + "copyhist");
-    EXPECT_EQ(host_->desktop().clipboard_text(), "ユーザーの文字 ｶﾅ");
+    const struct {
+        const char* name;
+        const char* user_text; // what the user had copied; "" an empty clipboard
+    } rows[] = {
+        {"Japanese", "ユーザーの文字 ｶﾅ"},
+        {"beyond CP932", "絵文字 😀 と ①"},
+        {"empty", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (*row.user_text)
+            ASSERT_TRUE(host_->desktop().set_clipboard_text(row.user_text));
+        else
+            ASSERT_TRUE(host_->desktop().clear_clipboard());
+        const auto history = link_->read_command_history();
+        ASSERT_TRUE(history);
+        ASSERT_FALSE(history->empty());
+        EXPECT_EQ(history->back(), host_->view().idle_prompt + "copyhist");
+        EXPECT_EQ(host_->desktop().clipboard_text(), row.user_text);
+    }
 }
 
 TEST_P(HostBehaviour, JapaneseLayerIsReadAndSet) {
