@@ -136,13 +136,15 @@ TEST_P(HostBehaviour, HostClosingMidWaitEndsTheWait) {
 }
 
 TEST_P(HostBehaviour, HostThatStopsAnsweringIsNotWaitedForAndIsUsableAfter) {
-    host_->stop_answering(2000);
+    const std::uint32_t start = host_->now();
+    host_->stop_answering(4000);
     EXPECT_EQ(link_->read_prompt(), "");
     // Every child of the host is asked for its text: a silent host must not cost a long wait
     // for each of them.
     EXPECT_FALSE(link_->capture());
-    // Long enough for the host to answer again, however long the reads above took.
-    link_->wait_ms(2100);
+    // Until it answers again; a host that never does fails below.
+    while (link_->read_prompt().empty() && host_->now() - start < 20000)
+        link_->wait_ms(100);
     EXPECT_TRUE(link_->capture());
     EXPECT_TRUE(link_->send_command("qaflags 0 "));
 }

@@ -30,9 +30,11 @@ struct HostView {
     std::vector<sim::Entity> entities;
     std::vector<std::string> history;
 
+    /// True when the drawing holds a block definition of that name.
     bool has_block(std::string_view name) const {
         return std::find(blocks.begin(), blocks.end(), name) != blocks.end();
     }
+    /// True when some history line begins with `start`.
     bool history_has_line_starting(std::string_view start) const {
         return std::any_of(history.begin(), history.end(),
                            [&](const std::string& line) { return line.starts_with(start); });
@@ -54,8 +56,11 @@ class HostUnderTest {
 
     /// Scripted answers to the host's next point prompts.
     virtual void queue_pick(sim::Point point) = 0;
+    /// The next point prompt is cancelled, as with Esc.
     virtual void queue_cancel() = 0;
+    /// A layer in the drawing, as if the user had made it.
     virtual void add_layer(const std::string& name) = 0;
+    /// A line of the user's on layer "0".
     virtual void add_line(sim::Point from, sim::Point to) = 0;
 
     /// The host answers nothing for `ms` milliseconds, starting at once.

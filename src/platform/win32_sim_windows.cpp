@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #ifndef NOMINMAX
@@ -21,8 +22,6 @@
 namespace tessaly {
 namespace {
 
-// Posted to the control window: its handling sleeps, so the program answers nothing meanwhile.
-constexpr UINT stop_message = WM_APP + 1;
 constexpr DWORD poll_ms = 10;
 constexpr int clipboard_attempts = 10;
 constexpr DWORD clipboard_retry_ms = 20;
@@ -255,7 +254,16 @@ void Win32SimWindows::create_control_window(std::string_view class_name, std::ui
 }
 
 void Win32SimWindows::stop_answering(std::uint32_t ms) {
-    if (control_) PostMessageW(as_hwnd(control_), stop_message, ms, 0);
+    silence_ms_ = ms;
+}
+
+void Win32SimWindows::fall_silent() {
+    if (silence_ms_ == 0) return;
+    const DWORD ms = std::exchange(silence_ms_, 0);
+    // The sender of the request is let go first; then this thread answers nothing, exactly
+    // as a host busy with something else.
+    ReplyMessage(TRUE);
+    Sleep(ms);
 }
 
 void Win32SimWindows::clipboard_to_simulated(std::uintptr_t owner) {
@@ -306,10 +314,6 @@ std::intptr_t Win32SimWindows::default_handling(std::uintptr_t hwnd, unsigned me
 std::intptr_t Win32SimWindows::handle(std::uintptr_t hwnd, unsigned message, std::uintptr_t wparam,
                                       std::intptr_t lparam) {
     if (hwnd == control_) {
-        if (message == stop_message) {
-            Sleep(static_cast<DWORD>(wparam));
-            return 0;
-        }
         if (message == WM_COPYDATA) {
             const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
             if (!record || record->dwData != control_id_ || !control_handler_) return FALSE;
@@ -320,6 +324,7 @@ std::intptr_t Win32SimWindows::handle(std::uintptr_t hwnd, unsigned message, std
             control_handler_(line);
             desktop_.clear_messages();
             sync();
+            fall_silent();
             return TRUE;
         }
         return default_handling(hwnd, message, wparam, lparam);
@@ -333,7 +338,8 @@ std::intptr_t Win32SimWindows::handle(std::uintptr_t hwnd, unsigned message, std
             const std::string text = desktop_.title(simulated);
             if (ansi_) {
                 // Never half a double-byte character.
-                const std::string bytes = ansi_bytes(cp932::cut_to_bytes(text, wparam - 1));
+                std::string bytes = ansi_bytes(cp932::cut_to_bytes(text, wparam - 1));
+                if (bytes.size() > wparam - 1) bytes.resize(wparam - 1);
                 std::memcpy(reinterpret_cast<char*>(lparam), bytes.c_str(), bytes.size() + 1);
                 return static_cast<LRESULT>(bytes.size());
             }
@@ -400,6 +406,7 @@ bool Win32SimWindows::run(std::uint32_t lifetime_ms) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        fall_silent();
         // The simulated host's own tasks: scripted picks, timed closing.
         desktop_.pump_messages();
         simulated_to_clipboard(control_);

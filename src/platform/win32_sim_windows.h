@@ -37,11 +37,13 @@ class Win32SimWindows {
     /// identifier `id` is handed to `handler` as UTF-8 text (the test program's control line).
     void create_control_window(std::string_view class_name, std::uint32_t id,
                                std::function<void(std::string_view)> handler);
-    /// Makes this program stop answering messages for `ms` milliseconds from its next one.
+    /// Makes this program stop answering messages for `ms` milliseconds, from the end of the
+    /// message being handled (its sender is let go first).
     void stop_answering(std::uint32_t ms);
     /// Handles messages and the simulated desktop's tasks until quit() or every mirrored
     /// window is gone (true), or until `lifetime_ms` have passed (false).
     bool run(std::uint32_t lifetime_ms);
+    /// Makes run() return after the message being handled.
     void quit() { quit_ = true; }
 
     /// The window procedure's way in; not for other callers.
@@ -58,6 +60,7 @@ class Win32SimWindows {
     void create_real(WindowId simulated, WindowId parent);
     bool register_class(const std::string& class_name);
     void set_real_text(std::uintptr_t hwnd, const std::string& utf8);
+    void fall_silent();
     void clipboard_to_simulated(std::uintptr_t owner);
     void simulated_to_clipboard(std::uintptr_t owner);
     std::intptr_t default_handling(std::uintptr_t hwnd, unsigned message, std::uintptr_t wparam,
@@ -72,6 +75,7 @@ class Win32SimWindows {
     std::uintptr_t control_ = 0;
     std::uint32_t control_id_ = 0;
     std::function<void(std::string_view)> control_handler_;
+    std::uint32_t silence_ms_ = 0;
     bool had_windows_ = false;
     bool quit_ = false;
 };

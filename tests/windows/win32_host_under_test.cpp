@@ -168,9 +168,8 @@ class Win32HostUnderTest final : public HostUnderTest {
         control(line.str());
     }
     void stop_answering(std::uint32_t ms) override {
+        // The host lets this request go, then falls silent.
         control("hang " + std::to_string(ms));
-        // The host falls silent when its loop meets the posted request: give it that moment.
-        Sleep(100);
     }
     void close_after(std::uint32_t ms) override { control("close " + std::to_string(ms)); }
     void abort_after(HostLink& link, std::uint32_t ms) override {
