@@ -153,6 +153,28 @@ TEST_F(HostLinkTest, NewestVersionWithoutItsTextWindowIsNotCaptured) {
     EXPECT_FALSE(link.capture());
 }
 
+TEST_F(HostLinkTest, NewestVersionIsCapturedWhicheverOfItsWindowsLiesLower) {
+    // The drawing window enumerated after the text window, as Windows lists them when the
+    // text window was opened later: the command line is still in the text window.
+    SimDesktop desktop;
+    const WindowId text = desktop.create_window(
+        0, "Afx:TextWindow", "AutoCAD LT テキスト ウィンドウ - a.dwg", true, nullptr);
+    const WindowId prompt =
+        desktop.create_window(text, "Afx:0000000140000000:8:0", "コマンド: ", true, nullptr);
+    const WindowId edit =
+        desktop.create_window(text, "Afx:0000000140000000:0:0", "Marin", true, nullptr);
+    const WindowId drawing = desktop.create_window(
+        0, "Afx:DrawingFrame", "Autodesk AutoCAD LT 2014 - [a.dwg]", true, nullptr);
+    desktop.create_window(drawing, "Afx:0000000140000000:b:0", "a.dwg", true, nullptr);
+    HostLink link(desktop);
+    link.apply_target_version("LT 2014");
+    ASSERT_TRUE(link.capture());
+    EXPECT_EQ(link.host_main_window(), text);
+    EXPECT_EQ(link.host_foreground_window(), drawing);
+    EXPECT_EQ(link.host_prompt_window(), prompt);
+    EXPECT_EQ(link.host_command_edit(), edit);
+}
+
 TEST(TargetVersion, OnlyTheFiveTextsAreAccepted) {
     SimDesktop desktop;
     HostLink link(desktop);

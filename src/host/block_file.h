@@ -30,4 +30,8 @@ std::vector<std::filesystem::path> block_folder_candidates(const std::filesystem
 /// The path as the host receives it: UTF-8 text of the native path.
 std::string path_text(const std::filesystem::path& path);
 
+/// A path from UTF-8 text. A plain std::string would be read in the ANSI code page on Windows
+/// and turn Japanese names into other characters.
+std::filesystem::path path_of_text(std::string_view utf8);
+
 } // namespace tessaly

@@ -40,7 +40,7 @@ std::string HostLink::prepare_block(std::string_view name, std::string_view enti
     if (!folder)
         return "ブロックファイルを書き込めるフォルダがありません"
                "（空白を含まない、書き込みのできるフォルダが必要です）。";
-    const std::filesystem::path file = *folder / (block + ".dxf");
+    const std::filesystem::path file = *folder / path_of_text(block + ".dxf");
     const std::string path = path_text(file);
     if (cp932::byte_length(path) > kMaxPathBytes)
         return "ブロックファイルのパスが長すぎます: " + path;

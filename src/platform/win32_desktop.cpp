@@ -30,6 +30,9 @@ constexpr UINT get_text_timeout_ms = 1000; // WM_GETTEXT, which the prompt waits
 // counts as not answering, and the request ends.
 constexpr UINT typing_flags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
 constexpr UINT typing_timeout_ms = 2000; // WM_COPYDATA, WM_PASTE
+// A program that has just let a WM_GETTEXT time out is only asked briefly until it answers
+// again: a capture reads every child of the host, and a second each froze the palette.
+constexpr UINT silent_get_text_timeout_ms = 50;
 
 // Another program (a clipboard viewer, the host itself) may hold the clipboard for a moment.
 constexpr int clipboard_attempts = 10;
@@ -240,9 +243,16 @@ std::optional<std::string> Win32Desktop::get_text(WindowId window, std::size_t m
     // units always hold the longest text that fits in `max_bytes` CP932 bytes.
     const std::size_t units = std::min(max_bytes, max_text_units);
     std::wstring buffer(units + 1, L'\0');
+    const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
+    if (thread == 0) return std::nullopt; // the window is gone
+    const UINT timeout_ms =
+        thread == silent_thread_ ? silent_get_text_timeout_ms : get_text_timeout_ms;
     if (!send_bounded(hwnd, WM_GETTEXT, static_cast<WPARAM>(buffer.size()),
-                      reinterpret_cast<LPARAM>(buffer.data()), get_text_timeout_ms))
+                      reinterpret_cast<LPARAM>(buffer.data()), timeout_ms)) {
+        if (IsWindow(hwnd)) silent_thread_ = thread;
         return std::nullopt;
+    }
+    if (thread == silent_thread_) silent_thread_ = 0;
     // The count a window returns is only its claim: trust the terminating zero in the buffer.
     const auto end =
         std::find(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(units), L'\0');

@@ -50,6 +50,9 @@ class Win32Desktop final : public Desktop {
     std::uintptr_t clipboard_owner_ = 0;
     /// Set once a pump has met WM_QUIT and handed it back to the program's own loop.
     bool quit_pending_ = false;
+    /// The thread (id) whose window last let a WM_GETTEXT time out; 0 when none. Its windows
+    /// get only a short wait until one of them answers again.
+    std::uint32_t silent_thread_ = 0;
 };
 
 } // namespace tessaly
