@@ -2,6 +2,7 @@
 // ボルト page.
 #include "cli/block_command.h"
 
+#include "cli/output_file.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
 #include "draw/page_controls.h"
@@ -12,7 +13,6 @@
 #include "tables/screw_hole_table.h"
 
 #include <array>
-#include <fstream>
 #include <optional>
 #include <span>
 
@@ -72,11 +72,11 @@ CliOutcome deliver(const BlockOptions& options, const std::string& name,
         outcome.out = std::move(bytes);
         return outcome;
     }
-    std::ofstream out(*options.output, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        !out.flush())
-        return refused("tessaly-cli: ファイルを書き込めません / cannot write the file: " +
-                       *options.output);
+    // A file that cannot be written is a mistake in the arguments, not a page's refusal.
+    if (const auto reason = write_output_file(*options.output, bytes)) {
+        outcome.exit_code = 2;
+        outcome.err = output_file_error(*options.output, *reason);
+    }
     return outcome;
 }
 
@@ -298,7 +298,8 @@ std::string block_usage(std::string_view page_name) {
             "終了コード / exit codes:\n"
             "  0 成功 / done\n"
             "  1 入力チェックのメッセージ (標準エラー) / a page check's message on standard error\n"
-            "  2 引数の誤り / bad arguments\n";
+            "  2 引数の誤り、書き込めない出力ファイル / bad arguments, an output file that "
+            "cannot be written\n";
     return text;
 }
 
