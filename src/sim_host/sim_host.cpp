@@ -122,6 +122,33 @@ void SimHost::close() {
         if (w) desktop_.destroy_window(w);
 }
 
+void SimHost::switch_version(const std::string& version) {
+    if (closed_) return;
+    typed_.clear();
+    for (WindowId w : {today_window_, drawing_window_, text_window_, floating_command_line_})
+        if (w) desktop_.destroy_window(w);
+    today_window_ = drawing_window_ = text_window_ = prompt_window_ = command_edit_ = 0;
+    floating_command_line_ = 0;
+    profile_ = profile_of(version);
+    options_.version = std::string(profile_->version);
+    const Wording wording(profile_->halfwidth_katakana);
+    idle_prompt_ = wording("コマンド: ");
+    create_windows();
+    interpreter_->restart(wording);
+    refresh_prompt_window();
+}
+
+bool SimHost::waiting_for_selection() const {
+    return interpreter_->waiting_for_selection();
+}
+
+void SimHost::pick_object(Point at, double tolerance) {
+    if (!waiting_for_selection()) return;
+    typed_.clear();
+    interpreter_->pick_object(at, tolerance);
+    refresh_prompt_window();
+}
+
 std::string SimHost::prompt() const {
     return prompt_ + typed_;
 }
@@ -147,6 +174,9 @@ void SimHost::add_history_line(std::string line) {
 // --- the keyboard
 
 void SimHost::type(std::string_view utf8) {
+    // Text that arrives in one piece is a script (the palette's commands): the Enters after
+    // its first input end prompts and never repeat a command. A person's Enter key comes alone.
+    bool first_input = true;
     bool after_cr = false;
     for (const char c : utf8) {
         const bool cr_lf = after_cr && c == '\n'; // CR LF is one Enter
@@ -157,7 +187,7 @@ void SimHost::type(std::string_view utf8) {
             interpreter_->cancel();
         } else if (c == '\r' || c == '\n' || (c == ' ' && !interpreter_->takes_whole_text())) {
             const std::string input = std::exchange(typed_, std::string());
-            interpreter_->submit(input);
+            interpreter_->submit(input, std::exchange(first_input, false));
         } else if (c == '\b') {
             erase_last_character(typed_);
         } else if (static_cast<unsigned char>(c) >= 0x20) {

@@ -39,6 +39,9 @@ struct SystemVariables {
     Point lastpoint; // LASTPOINT: the last point identified or entered
     int filedia = 1; // FILEDIA: 1 shows file dialogs, 0 asks on the command line
     int qaflags = 0; // QAFLAGS: set bits make listings run on without pausing per screen
+    /// Grows with each "zoom e" (or "zoom a"): the view shows the whole drawing when it sees
+    /// it change.
+    std::uint64_t zoom_extents_requests = 0;
 };
 
 struct HostProfile;
@@ -98,6 +101,12 @@ class SimHost final : public SimWindowProc {
     /// The windows disappear as when the host program is closed.
     void close();
 
+    /// Becomes the host of another version, as if that version were started on the same
+    /// drawing: new windows with that version's titles, classes and transport, its prompts and
+    /// wording. The drawing, the history and the system variables stay; a running command is
+    /// cancelled. An unknown version text gives the oldest version. Nothing on a closed host.
+    void switch_version(const std::string& version);
+
     // SimWindowProc
     void on_copy_data(WindowId window, std::uint32_t id, std::string_view bytes) override;
     void on_paste(WindowId window) override;
@@ -107,6 +116,12 @@ class SimHost final : public SimWindowProc {
     void set_prompt(std::string prompt);
     void add_history_line(std::string line);
     void request_point(); // asks the script (at the next pump) or a person for a point
+
+    /// True while a selection prompt ("オブジェクトを選択: ") waits.
+    bool waiting_for_selection() const;
+    /// A person's click at a selection prompt: selects the entity nearest to `at` within
+    /// `tolerance` drawing units, or says nothing was found.
+    void pick_object(Point at, double tolerance);
 
   private:
     void create_windows();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -192,6 +193,44 @@ TEST_F(SimHostWindowTest, AClickAtAPointPromptPicksThePointUnderTheMouse) {
     const std::size_t lines = host_->history().size();
     QTest::mouseClick(&canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(host_->history().size(), lines);
+}
+
+TEST_F(SimHostWindowTest, ZoomExtentsOnTheCommandLineShowsTheWholeDrawing) {
+    start();
+    show_window();
+    type("circle 1000,1000 10\r"); // far outside the default sheet
+    EXPECT_FALSE(canvas().rect().contains(pixel(canvas().to_widget({1000, 1000}))));
+    type("zoom e ");
+    EXPECT_TRUE(canvas().rect().contains(pixel(canvas().to_widget({1000, 1000}))));
+}
+
+TEST_F(SimHostWindowTest, AClickAtASelectionPromptSelectsTheObjectUnderTheMouse) {
+    start();
+    host_->drawing().add_entity(rectangle(0, 0, 100, 50));
+    host_->drawing().add_entity(circle({200, 25}, 20));
+    show_window();
+    type("erase ");
+    ASSERT_TRUE(host_->waiting_for_selection());
+    // Two pixels beside the circle's rightmost point.
+    const QPointF at = canvas().to_widget({220, 25}) + QPointF(2, 0);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, pixel(at));
+    EXPECT_TRUE(history_has("1 個を検出"));
+    type("\r");
+    ASSERT_EQ(host_->drawing().entities().size(), 1u);
+    EXPECT_EQ(host_->drawing().entities()[0].kind, EntityKind::polyline);
+}
+
+TEST_F(SimHostWindowTest, TheHistoryPaneCanBeMadeTallerWithTheSplitter) {
+    start();
+    show_window();
+    auto* splitter = qobject_cast<QSplitter*>(window_->centralWidget());
+    ASSERT_NE(splitter, nullptr);
+    const int before = panel().height();
+    const int total = splitter->sizes()[0] + splitter->sizes()[1];
+    splitter->setSizes({total / 3, total - total / 3});
+    QCoreApplication::processEvents();
+    EXPECT_GT(panel().height(), before + 100);
+    EXPECT_GT(panel().history_view().height(), before);
 }
 
 TEST_F(SimHostWindowTest, EscInTheDrawingCancelsThePointPrompt) {

@@ -538,6 +538,16 @@ void DrawingCanvas::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton && host_.waiting_for_selection()) {
+        // A click selects the object under the cursor, a few pixels either way.
+        constexpr double pick_box_pixels = 5;
+        const Point at = to_drawing(event->position());
+        guarded(this, [&] { host_.pick_object(at, pick_box_pixels / scale_); });
+        emit host_input();
+        refresh();
+        event->accept();
+        return;
+    }
     QWidget::mousePressEvent(event);
 }
 
