@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QDialog;
 class QGroupBox;
@@ -32,6 +33,7 @@ class DimensionListWindow;
 class FinishPageWidget;
 class KeywayPageWidget;
 class LayerListDialog;
+class ManualWindow;
 class PageControl;
 class PalettePage;
 class PaletteMenu;
@@ -116,11 +118,20 @@ class PaletteWindow : public QMainWindow {
     /// The nominal auto-selection rules from the settings file (呼び自動選択).
     NominalSelectRules& nominal_rules() { return nominal_rules_; }
 
+    /// The manual shown by the palette itself where no text viewer opens it; null until then.
+    ManualWindow* manual_window() const { return manual_window_; }
+
     /// TForm2, created with the palette and reused.
     LayerListDialog* layer_list_dialog() const { return layer_dialog_; }
     /// How the palette shows its modal dialogs (TForm2): the dialog's result. Tests answer
     /// the dialog here instead of a person.
     void set_modal_runner(std::function<int(QDialog&)> run) { run_modal_ = std::move(run); }
+
+    /// Asked before the palette closes; false keeps it open (the substitute host asks then
+    /// whether to save its drawing).
+    void set_close_guard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
+    /// Told each version chosen in 対象バージョン, before the capture that follows.
+    void set_target_version_listener(std::function<void(const std::string&)> listener);
 
   signals:
     /// The palette was closed; the program ends with it.
@@ -128,6 +139,7 @@ class PaletteWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void build_pages();
@@ -148,6 +160,9 @@ class PaletteWindow : public QMainWindow {
     void load_settings();
     /// Puts the settings into the controls in the loading order; handlers run on the way.
     void apply_settings(const PaletteSettings& settings);
+    /// On the first show: the default place again with the window frame now known, and the
+    /// whole palette on a screen.
+    void place_when_shown();
     /// Saves at the end of the desktop session unless the palette has closed already.
     void connect_session_end();
     /// menu_help_gasoClick: the layer list dialog, and on Ok its list into the nine combos.
@@ -192,6 +207,11 @@ class PaletteWindow : public QMainWindow {
     std::string settings_load_error_;
     bool settings_problem_told_ = false;
     bool closed_ = false;
+    std::function<bool()> close_guard_;
+    ManualWindow* manual_window_ = nullptr;
+    /// Where the palette was put for want of a usable place in the settings file.
+    std::optional<QPoint> default_place_;
+    bool shown_once_ = false;
 };
 
 } // namespace tessaly
