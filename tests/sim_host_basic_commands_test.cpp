@@ -49,10 +49,27 @@ TEST(SimHostBasics, EnterAloneRepeatsTheLastCommandButNotInsideAScript) {
     EXPECT_EQ(bench.host->prompt(), "コマンド: ");
     EXPECT_EQ(circles(*bench.host), 2u);
 
+    // What the palette sends never repeats, even an Enter alone.
+    const std::size_t before = bench.host->history().size();
+    bench.desktop.set_clipboard_text("\r");
+    bench.desktop.paste(bench.host->command_edit());
+    EXPECT_EQ(bench.host->prompt(), "コマンド: ");
+    EXPECT_EQ(bench.host->history().size(), before);
+
     // An unknown command is not what Enter repeats.
     keys(bench, "xyz\r\r");
     EXPECT_EQ(bench.host->prompt(), "点を指定: "); // id again
     keys(bench, "\x1b");
+}
+
+TEST(SimHostBasics, CopyDataNeverRepeatsACommand) {
+    HostBench bench = person_bench("LT 2000");
+    bench.run("circle 1,1 1\r");
+    const std::string enter("\r\0", 2);
+    bench.desktop.copy_data(bench.host->drawing_window(), 1, enter);
+    bench.pump();
+    EXPECT_EQ(bench.host->prompt(), "ｺﾏﾝﾄﾞ: ");
+    EXPECT_EQ(circles(*bench.host), 1u);
 }
 
 TEST(SimHostBasics, UndoTakesBackOneCommandsObjectsAtATime) {

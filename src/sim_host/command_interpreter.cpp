@@ -145,7 +145,8 @@ void CommandInterpreter::settle() {
 
 // A person's "u" takes back what one command drew; the palette's requests are several
 // commands each, and each is a step, as on the host.
-constexpr std::size_t undo_limit = 50;
+// Each step is a whole copy of the drawing: a few are enough for a person's tries.
+constexpr std::size_t undo_limit = 20;
 
 void CommandInterpreter::keep_undo_step() {
     if (!before_command_) return;

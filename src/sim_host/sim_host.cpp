@@ -174,9 +174,13 @@ void SimHost::add_history_line(std::string line) {
 // --- the keyboard
 
 void SimHost::type(std::string_view utf8) {
-    // Text that arrives in one piece is a script (the palette's commands): the Enters after
-    // its first input end prompts and never repeat a command. A person's Enter key comes alone.
-    bool first_input = true;
+    type_input(utf8, true);
+}
+
+void SimHost::type_input(std::string_view utf8, bool may_repeat) {
+    // Text that arrives in one piece is a script: the Enters after its first input end
+    // prompts and never repeat a command. A person's Enter key comes alone.
+    bool first_input = may_repeat;
     bool after_cr = false;
     for (const char c : utf8) {
         const bool cr_lf = after_cr && c == '\n'; // CR LF is one Enter
@@ -210,12 +214,14 @@ void SimHost::on_copy_data(WindowId window, std::uint32_t id, std::string_view b
             "受け取った文字列は CP932 ではないので無視しました。"));
         return;
     }
-    type(*text);
+    type_input(*text, false);
 }
 
+// What another program sends is never taken as a person's Enter: an empty input it ends
+// with, or sends alone, does not repeat the last command.
 void SimHost::on_paste(WindowId window) {
     if (profile_->takes_copy_data || window != command_edit_) return;
-    if (const auto text = desktop_.clipboard_text()) type(*text);
+    if (const auto text = desktop_.clipboard_text()) type_input(*text, false);
 }
 
 void SimHost::add_command(std::string_view name, CommandFactory make) {

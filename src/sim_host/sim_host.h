@@ -81,7 +81,8 @@ class SimHost final : public SimWindowProc {
     bool closed() const { return closed_; }
 
     /// Text typed on the command line, as a person or a palette would type it: a space or
-    /// "\r" ends an input (except where a prompt takes whole text), "\x1b" cancels.
+    /// "\r" ends an input (except where a prompt takes whole text), "\x1b" cancels. An empty
+    /// first input at the idle prompt repeats the last command, as a person's Enter does.
     void type(std::string_view utf8);
 
     /// Point picking. Scripted answers are used in order when a point prompt shows.
@@ -125,6 +126,8 @@ class SimHost final : public SimWindowProc {
 
   private:
     void create_windows();
+    /// type(), with `may_repeat` false for text sent by other programs.
+    void type_input(std::string_view utf8, bool may_repeat);
     void answer_point_request();
     void refresh_prompt_window();
 
