@@ -226,7 +226,10 @@ void PaletteWindow::set_target_version_listener(std::function<void(const std::st
 
 void PaletteWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!std::exchange(shown_once_, true)) place_when_shown();
+    if (std::exchange(shown_once_, true)) return;
+    place_when_shown();
+    // Some window managers add the frame only after the window is shown: once more then.
+    QTimer::singleShot(250, this, [this] { place_when_shown(); });
 }
 
 void PaletteWindow::toggle_settings_mode() {

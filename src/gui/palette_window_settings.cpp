@@ -87,6 +87,7 @@ void PaletteWindow::place_when_shown() {
         int top = 0;
         default_palette_position(primary_work_area(), size.width(), size.height(), left, top);
         move(left, top);
+        default_place_ = QPoint(left, top);
     }
     keep_on_screen(this);
 }

@@ -177,7 +177,7 @@ class HelpCommand final : public Command {
             std::string lower = name;
             for (char& c : lower)
                 if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            line += (on_line == 0 ? "  " : "  ") + lower;
+            line += "  " + lower;
             if (++on_line == per_line) {
                 ctx.print(std::move(line));
                 line.clear();
