@@ -195,6 +195,39 @@ TEST_F(SimHostWindowTest, AClickAtAPointPromptPicksThePointUnderTheMouse) {
     EXPECT_EQ(host_->history().size(), lines);
 }
 
+// What a person tries first, typed into the window's command line key by key.
+TEST_F(SimHostWindowTest, APersonDrawsACircleRepeatsItUndoesErasesAndAsksForHelp) {
+    start();
+    show_window();
+    CommandLineEdit& line = panel().command_line();
+    const auto enter = [&] { QTest::keyClick(&line, Qt::Key_Return); };
+    const auto count = [&] { return host_->drawing().entities().size(); };
+
+    QTest::keyClicks(&line, "circle 100,100 20");
+    enter();
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(host_->drawing().entities()[0].kind, EntityKind::circle);
+
+    enter(); // Enter alone: circle again
+    EXPECT_EQ(panel().prompt_label().text(), QStringLiteral("円の中心点を指定: "));
+    QTest::keyClicks(&line, "200,100 10 ");
+    EXPECT_EQ(count(), 2u);
+
+    QTest::keyClicks(&line, "u ");
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(host_->drawing().entities()[0].radius, 20);
+
+    QTest::keyClicks(&line, "erase l ");
+    enter();
+    EXPECT_EQ(count(), 0u);
+
+    QTest::keyClicks(&line, "? ");
+    const QString shown = panel().history_view().toPlainText();
+    for (const char* name : {"circle", "erase", "help", "zoom", "-layer"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(host_->prompt(), host_->idle_prompt());
+}
+
 TEST_F(SimHostWindowTest, ZoomExtentsOnTheCommandLineShowsTheWholeDrawing) {
     start();
     show_window();
