@@ -49,4 +49,9 @@ void keep_on_screen(QWidget* window) {
     if (fitted.topLeft() != frame.topLeft()) window->move(fitted.topLeft());
 }
 
+void move_on_screen(QWidget* window, const QPoint& top_left) {
+    window->move(top_left);
+    keep_on_screen(window);
+}
+
 } // namespace tessaly

@@ -2,6 +2,7 @@
 // small screen, or one moved to the palette at the screen's edge must still show whole.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -22,5 +23,9 @@ bool fully_on_a_screen(const QRect& frame);
 /// Moves the top-level `window` so that its frame (window decorations included) lies on the
 /// screen it overlaps most.
 void keep_on_screen(QWidget* window);
+
+/// Moves the top-level `window` to `top_left` (the palette's place, for the text tool
+/// windows), then as little as needed to show it whole on that screen.
+void move_on_screen(QWidget* window, const QPoint& top_left);
 
 } // namespace tessaly

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -115,6 +116,22 @@ TEST(ScreenFit, WindowsMoveOntoSmallAndLargeScreens) {
         EXPECT_TRUE(row.area.contains(fit_into(row.frame, row.area)) ||
                     row.frame.height() > row.area.height() || row.frame.width() > row.area.width());
     }
+}
+
+TEST_F(FirstUse, AWindowOpenedAtThePalettesPlaceIsMovedToShowWhole) {
+    open_palette();
+    palette_->show();
+    settle();
+    // As wide as a text tool window, opened at the palette beside the screen's right edge.
+    QDialog tool(palette_.get());
+    tool.resize(400, 300);
+    tool.show();
+    move_on_screen(&tool, palette_->pos());
+    settle();
+    const QRect area = work_area();
+    EXPECT_TRUE(area.contains(tool.frameGeometry()));
+    EXPECT_EQ(tool.frameGeometry().right(), area.right());
+    EXPECT_EQ(tool.frameGeometry().top(), palette_->frameGeometry().top());
 }
 
 // --- Qt's texts in Japanese
