@@ -68,7 +68,7 @@ TEST(LayerName, NamesTheHostOrTheFileCannotTakeAreRefusedWithAMessage) {
     }
 }
 
-TEST(LayerAdd, EveryTargetChecksTheNameOnlyLT2014SkipsTheHost) {
+TEST(LayerAdd, EveryTargetChecksTheNameOnlyLT2014SkipsTheHostAndTheList) {
     using Action = LayerAddPlan::Action;
     const LayerList list({"現在層", "外形"});
     const std::string notice = "対象バージョンが LT 2014 では画層のチェックは行わずに追加します。";
@@ -82,7 +82,8 @@ TEST(LayerAdd, EveryTargetChecksTheNameOnlyLT2014SkipsTheHost) {
     } rows[] = {
         {"trimmed and asked", "  中心線　", "LT 2006", Action::ask_host, "中心線", ""},
         {"asked on LT 2000", "中心線", "LT 2000", Action::ask_host, "中心線", ""},
-        {"spaces only", " 　", "LT 2006", Action::refuse, "", "画層名を入力して下さい。"},
+        {"spaces only", " 　", "LT 2006", Action::nothing, "", ""},
+        {"nothing typed", "", "LT 2000", Action::nothing, "", ""},
         {"listed already", " 外形", "LT 2000", Action::nothing, "外形", ""},
         {"comma", "a,b", "2002", Action::refuse, "a,b", "画層名に使えない文字「,」があります。"},
         {"LT 2014 adds after its notice", "　中心線 ", "LT 2014", Action::add_unchecked, "中心線",
@@ -91,7 +92,10 @@ TEST(LayerAdd, EveryTargetChecksTheNameOnlyLT2014SkipsTheHost) {
          "画層名を入力して下さい。"},
         {"LT 2014 refuses a forbidden character", "a*", "LT 2014", Action::refuse, "a*",
          "画層名に使えない文字「*」があります。"},
-        {"LT 2014 ignores a listed name", "外形", "LT 2014", Action::nothing, "外形", ""},
+        {"LT 2014 adds a listed name after its notice", "外形", "LT 2014", Action::add_unchecked,
+         "外形", notice},
+        {"LT 2014 refuses spaces only", " 　", "LT 2014", Action::refuse, "",
+         "画層名を入力して下さい。"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

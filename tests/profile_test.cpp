@@ -116,6 +116,9 @@ TEST_F(ProfileFiles, ReadsFileAsWindowsProfileFunctionsWriteIt) {
                              "空=\"\"\r\n"
                              "中=a\"b\"c\r\n"
                              "等号=a=b\r\n"
+                             "単=' 単引用符 '\r\n"
+                             "混='a\"\r\n"
+                             "単一='\r\n"
                              "[後]\r\n"
                              "; 深さ=99\r\n"
                              "深さ\r\n";
@@ -150,6 +153,9 @@ TEST_F(ProfileFiles, ReadsFileAsWindowsProfileFunctionsWriteIt) {
         {"empty quotes", "引用", "空", ""},
         {"inner quotes stay", "引用", "中", "a\"b\"c"},
         {"split at the first equals sign", "引用", "等号", "a=b"},
+        {"single quotes removed like double ones", "引用", "単", " 単引用符 "},
+        {"quotes that do not match stay", "引用", "混", "'a\""},
+        {"a lone single quote stays", "引用", "単一", "'"},
         {"commented-out key", "後", "深さ", std::nullopt},
         {"missing key", "画面", "Top", std::nullopt},
         {"missing section", "ボルト", "分解", std::nullopt},
@@ -324,6 +330,11 @@ TEST(Profile, WritersStoreTheirKindsText) {
          "k=\" C1\""},
         {"text in quotes", [](ProfileDocument& d) { d.write_text("s", "k", "\"a\""); },
          "k=\"\"a\"\""},
+        {"text in single quotes", [](ProfileDocument& d) { d.write_text("s", "k", "'a'"); },
+         "k=\"'a'\""},
+        {"text between two kinds of quote",
+         [](ProfileDocument& d) { d.write_text("s", "k", "'a\""); }, "k=\"'a\"\""},
+        {"a quote inside only", [](ProfileDocument& d) { d.write_text("s", "k", "a'b"); }, "k=a'b"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -351,6 +362,11 @@ TEST(Profile, ValuesSurviveARoundTrip) {
         "全角　空白　",
         " \"both\" ",
         "ソ表\\",
+        "'single'",
+        "'",
+        "''",
+        "'mixed\"",
+        "\"mixed'",
     };
     for (const char* value : values) {
         SCOPED_TRACE(value);

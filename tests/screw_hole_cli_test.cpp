@@ -142,11 +142,30 @@ TEST_F(ScrewHoleCli, WritesToTheFileOfDashO) {
     const CliRun named = run({"block", "ねじ穴", "--name-only", "--output=" + name_file.string()});
     EXPECT_EQ(named.exit_code, 0) << named.err;
     EXPECT_EQ(read_bytes(name_file), "M3_タップ（止）_実線_現在層_現在層_現在層\n");
+}
 
-    const CliRun unwritable =
-        run({"block", "ねじ穴", "-o", (folder_ / "no" / "such.dxf").string()});
-    EXPECT_EQ(unwritable.exit_code, 1);
-    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+TEST_F(ScrewHoleCli, AnOutputFileThatCannotBeWrittenIsABadArgument) {
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* reason;
+    } rows[] = {
+        {"missing folder", folder_ / "無い" / "穴.dxf", "No such file or directory"},
+        {"a folder", folder_, "Is a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun result = run({"block", "ねじ穴", "-o", row.file.string()});
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "tessaly-cli: 出力ファイルに書き込めません / cannot write the output "
+                              "file: \"" +
+                                  row.file.string() + "\": " + row.reason + "\n");
+    }
+    // A page's own message still comes first, with its own exit code.
+    const CliRun refused =
+        run({"block", "ねじ穴", "側面=1", "深さ=abc", "-o", (folder_ / "無い" / "x").string()});
+    EXPECT_EQ(refused.exit_code, 1) << refused.err;
 }
 
 TEST_F(ScrewHoleCli, FailingChecksGiveTheirMessageAndExitCode1) {

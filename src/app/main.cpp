@@ -1,8 +1,10 @@
 // tessaly: the palette beside the CAD host; on Linux beside the substitute host.
 #include "app/screenshot.h"
+#include "app/substitute_session.h"
 #include "gui/palette_window.h"
 #include "gui/platform_viewer.h"
 #include "gui/qt_dialogs.h"
+#include "gui/qt_translations.h"
 #include "host/block_file.h"
 #include "host/host_link.h"
 #include "platform/sim_desktop.h"
@@ -121,11 +123,12 @@ int run_palette(QApplication& app, Desktop& desktop, const std::string& target_v
     QObject::connect(&palette, &PaletteWindow::closed, &app, &QCoreApplication::quit);
     palette.show(); // where the settings file put it
 
-    // The substitute host's window goes beside the palette; closing it closes the host, as
-    // closing the CAD program does.
+    // The substitute host's window goes beside the palette; closing it closes the host and
+    // the palette with it.
     std::unique_ptr<sim::SimHostWindow> host_window;
     if (substitute_host && substitute_desktop) {
         host_window = std::make_unique<sim::SimHostWindow>(*substitute_host, *substitute_desktop);
+        join_substitute_host(palette, *substitute_host, *host_window);
         host_window->show();
         host_window->place_beside(palette.frameGeometry());
         if (const auto file = screenshot_option(QCoreApplication::arguments()))
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessaly"));
     install_palette_fonts();
+    install_qt_translations(app);
     try {
         return *choice == HostChoice::sim ? run_substitute_host(app) : run_desktop_host(app);
     } catch (const std::exception& error) {

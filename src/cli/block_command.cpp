@@ -5,6 +5,7 @@
 #include "base/number.h"
 #include "cli/cli_pages.h"
 #include "cli/keyway_commands.h"
+#include "cli/output_file.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
 #include "draw/keyway.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 #include <span>
 
@@ -86,11 +86,11 @@ CliOutcome deliver(const BlockOptions& options, const std::string& name,
         outcome.out = std::move(bytes);
         return outcome;
     }
-    std::ofstream out(*options.output, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        !out.flush())
-        return refused("tessaly-cli: ファイルを書き込めません / cannot write the file: " +
-                       *options.output);
+    // A file that cannot be written is a mistake in the arguments, not a page's refusal.
+    if (const auto reason = write_output_file(*options.output, bytes)) {
+        outcome.exit_code = 2;
+        outcome.err = output_file_error(*options.output, *reason);
+    }
     return outcome;
 }
 
@@ -555,7 +555,8 @@ std::string block_usage(std::string_view page_name) {
         "終了コード / exit codes:\n"
         "  0 成功 / done\n"
         "  1 入力チェックのメッセージ (標準エラー) / a page check's message on standard error\n"
-        "  2 引数の誤り / bad arguments\n";
+        "  2 引数の誤り、書き込めない出力ファイル / bad arguments, an output file that "
+        "cannot be written\n";
     return text;
 }
 

@@ -8,7 +8,8 @@
 namespace tessaly {
 
 /// What a command produced: bytes for standard output, text for standard error, the exit code
-/// (0 done, 1 a page check or the output refused, 2 bad arguments).
+/// (0 done, 1 a page check refused, 2 bad arguments or an output file that cannot be
+/// written).
 struct CliOutcome {
     int exit_code = 0;
     std::string out;

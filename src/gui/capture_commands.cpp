@@ -71,6 +71,7 @@ bool CaptureCommands::choose_target_version() {
     const auto chosen = dialogs_.choose_version(link_.target_version());
     if (!chosen) return false;
     link_.apply_target_version(*chosen);
+    if (version_listener_) version_listener_(link_.target_version());
     capture();
     return true;
 }

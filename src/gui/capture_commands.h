@@ -34,6 +34,11 @@ class CaptureCommands : public QObject {
     /// menu_help_trgtClick: the version dialog; Ok sets the version and captures. True when
     /// the dialog was closed with Ok.
     bool choose_target_version();
+    /// Told the version chosen in the dialog, before the capture that follows it (on Linux
+    /// the substitute host becomes that version then).
+    void set_version_listener(std::function<void(const std::string&)> listener) {
+        version_listener_ = std::move(listener);
+    }
 
   private:
     void fill_grid(const std::vector<CapturedWindowRow>& rows);
@@ -44,6 +49,7 @@ class CaptureCommands : public QObject {
     QAction* info_item_;
     std::function<void(bool)> show_grid_;
     bool info_shown_ = false;
+    std::function<void(const std::string&)> version_listener_;
 };
 
 } // namespace tessaly

@@ -7,15 +7,18 @@
 #include "gui/centre_line_page_widget.h"
 #include "gui/chamfer_page_widget.h"
 #include "gui/dimension_list_window.h"
+#include "gui/drop_down_width.h"
 #include "gui/finish_page_widget.h"
 #include "gui/form_controls.h"
 #include "gui/keyway_page_widget.h"
 #include "gui/layer_list_dialog.h"
+#include "gui/manual_window.h"
 #include "gui/nominal_rules_dialog.h"
 #include "gui/page_control.h"
 #include "gui/palette_menu.h"
 #include "gui/palette_texts.h"
 #include "gui/ring_groove_page_widget.h"
+#include "gui/screen_fit.h"
 #include "gui/screw_hole_page_widget.h"
 #include "gui/settings_panels.h"
 #include "gui/text_tool_windows.h"
@@ -30,6 +33,8 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace tessaly {
 
@@ -86,6 +91,7 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
             [this] { guarded([this] { page_changed(); }); });
     pages_->set_current_index(0);
     page_changed();
+    fit_drop_downs(client_);
 
     // The settings come after the nominal lists are filled, as they select among them.
     layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
@@ -98,6 +104,8 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
                                              environment_.dialogs, export_path, this);
     leader_window_ =
         new BlockLeaderWindow(environment_.link, environment_.desktop, environment_.dialogs, this);
+    fit_drop_downs(text_window_);
+    fit_drop_downs(leader_window_);
     load_settings();
     // The keyway and ring pages select with the rules and fit class just read.
     rules_dialog_ = new NominalRulesDialog(this);
@@ -174,12 +182,13 @@ void PaletteWindow::connect_menu() {
 
 void PaletteWindow::open_text_tool(bool block_leader) {
     HostLink& link = environment_.link;
-    if (!link.host_captured()) capture_->capture();
+    // A host closed since the capture is captured afresh, as a draw request does.
+    if (!link.host_captured() || !link.captured_windows_exist()) capture_->capture();
     // A missing text window opens nothing: the tools minimize it after each listing.
     if (!link.host_captured() || !link.command_edit_found() || !link.text_window_found()) return;
     QDialog* window =
         block_leader ? static_cast<QDialog*>(leader_window_) : static_cast<QDialog*>(text_window_);
-    window->move(x(), y());
+    move_on_screen(window, pos()); // at the palette's place, whole on its screen
     run_modal_(*window);
 }
 
@@ -201,9 +210,11 @@ void PaletteWindow::set_arrow_mode(bool arrows) {
 }
 
 void PaletteWindow::set_ui_enabled(bool enabled) {
-    // The capture list hides the request buttons; a request does not bring them over it.
-    buttons_->set_request_buttons_visible(enabled && !capture_->info_shown());
-    buttons_->set_corner_buttons_visible(enabled && current_page() == chamfer_page_);
+    // The capture list hides the request and corner buttons; a request does not bring them
+    // over it.
+    const bool grid_shown = capture_->info_shown();
+    buttons_->set_request_buttons_visible(enabled && !grid_shown);
+    buttons_->set_corner_buttons_visible(enabled && !grid_shown && current_page() == chamfer_page_);
     menu_->set_enabled(enabled);
     pages_->setEnabled(enabled);
 }
@@ -227,23 +238,49 @@ void PaletteWindow::request_abort() {
 }
 
 void PaletteWindow::closeEvent(QCloseEvent* event) {
-    environment_.link.request_abort();
     if (dispatcher_.running()) {
         // The request is on the stack below this event; close once it has unwound.
+        environment_.link.request_abort();
         close_pending_ = true;
         event->ignore();
         return;
     }
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (close_guard_ && !close_guard_()) {
+        event->ignore();
+        return;
+    }
+    environment_.link.request_abort();
     event->accept();
     closed_ = true;
     guarded([this] { save_settings(); });
     emit closed();
 }
 
+void PaletteWindow::set_target_version_listener(std::function<void(const std::string&)> listener) {
+    capture_->set_version_listener(std::move(listener));
+}
+
+void PaletteWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (std::exchange(shown_once_, true)) return;
+    place_when_shown();
+    // Some window managers add the frame only after the window is shown: once more then.
+    QTimer::singleShot(250, this, [this] { place_when_shown(); });
+}
+
 void PaletteWindow::toggle_settings_mode() {
     const bool on = menu_->settings()->isChecked();
     client_->setFixedSize(kClientWidth, on ? kSettingsHeight : kNormalHeight);
     menu_->layers()->setEnabled(on);
+    // The taller palette must not run off a small screen's bottom.
+    if (isVisible()) {
+        adjustSize();
+        keep_on_screen(this);
+    }
 }
 
 void PaletteWindow::open_help() {
@@ -255,9 +292,16 @@ void PaletteWindow::open_help() {
                                           std::string(missing_manual_message));
         return;
     }
-    if (!environment_.open_text_file || !environment_.open_text_file(manual))
+    if (environment_.open_text_file && environment_.open_text_file(manual)) return;
+    // No text viewer here (a bare Linux machine): the palette shows the manual itself.
+    const std::optional<std::string> text = read_manual_text(manual);
+    if (!text) {
         environment_.dialogs.show_message(MessageKind::information,
-                                          "マニュアルを開けませんでした: " + path_text(manual));
+                                          "マニュアルを読めませんでした: " + path_text(manual));
+        return;
+    }
+    if (!manual_window_) manual_window_ = new ManualWindow(this);
+    manual_window_->show_text(std::string(manual_file_name), *text);
 }
 
 void PaletteWindow::show_version() {
@@ -275,13 +319,15 @@ void PaletteWindow::show_dimension_list() {
     else
         return; // the other pages show their reference values on their own panels
     dimension_list_->set_list_text(text);
-    dimension_list_->move(pos()); // where the palette stands, like the text tool windows
+    // It stays where it was made, centred in the work area: only the text tools open at the
+    // palette, whose place at the screen's edge would leave a window this wide half off it.
     run_modal_(*dimension_list_);
 }
 
 void PaletteWindow::show_grid(bool shown) {
     pages_->setVisible(!shown);
     buttons_->set_request_buttons_visible(!shown);
+    buttons_->set_corner_buttons_visible(!shown && current_page() == chamfer_page_);
     grid_->setVisible(shown);
 }
 

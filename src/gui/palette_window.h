@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QDialog;
 class QGroupBox;
@@ -33,6 +34,7 @@ class FinishPageWidget;
 class KeywayPageWidget;
 class LayerListDialog;
 class NominalRulesDialog;
+class ManualWindow;
 class PageControl;
 class PalettePage;
 class PaletteMenu;
@@ -125,6 +127,8 @@ class PaletteWindow : public QMainWindow {
     /// menu_help_mojiClick and menu_help_blckClick: captures the host when needed and shows
     /// the tool window modally at the palette's place.
     void open_text_tool(bool block_leader);
+    /// The manual shown by the palette itself where no text viewer opens it; null until then.
+    ManualWindow* manual_window() const { return manual_window_; }
 
     /// TForm2, created with the palette and reused.
     LayerListDialog* layer_list_dialog() const { return layer_dialog_; }
@@ -134,12 +138,19 @@ class PaletteWindow : public QMainWindow {
     /// the dialog here instead of a person.
     void set_modal_runner(std::function<int(QDialog&)> run) { run_modal_ = std::move(run); }
 
+    /// Asked before the palette closes; false keeps it open (the substitute host asks then
+    /// whether to save its drawing).
+    void set_close_guard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
+    /// Told each version chosen in 対象バージョン, before the capture that follows.
+    void set_target_version_listener(std::function<void(const std::string&)> listener);
+
   signals:
     /// The palette was closed; the program ends with it.
     void closed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void build_pages();
@@ -160,6 +171,9 @@ class PaletteWindow : public QMainWindow {
     void load_settings();
     /// Puts the settings into the controls in the loading order; handlers run on the way.
     void apply_settings(const PaletteSettings& settings);
+    /// On the first show: the default place again with the window frame now known, and the
+    /// whole palette on a screen.
+    void place_when_shown();
     /// Saves at the end of the desktop session unless the palette has closed already.
     void connect_session_end();
     /// menu_help_gasoClick: the layer list dialog, and on Ok its list into the nine combos.
@@ -210,6 +224,11 @@ class PaletteWindow : public QMainWindow {
     std::string settings_load_error_;
     bool settings_problem_told_ = false;
     bool closed_ = false;
+    std::function<bool()> close_guard_;
+    ManualWindow* manual_window_ = nullptr;
+    /// Where the palette was put for want of a usable place in the settings file.
+    std::optional<QPoint> default_place_;
+    bool shown_once_ = false;
 };
 
 } // namespace tessaly

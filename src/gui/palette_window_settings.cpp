@@ -11,6 +11,7 @@
 #include "gui/nominal_rules_dialog.h"
 #include "gui/palette_window.h"
 #include "gui/ring_groove_page_widget.h"
+#include "gui/screen_fit.h"
 #include "gui/screw_hole_page_widget.h"
 #include "gui/settings_panels.h"
 #include "gui/text_tool_windows.h"
@@ -60,6 +61,9 @@ std::filesystem::path PaletteWindow::settings_path() const {
 
 void PaletteWindow::load_settings() {
     adjustSize();
+    // The native window knows its frame before it shows on some platforms; where it does not,
+    // showEvent places the palette again once it does.
+    create();
     const QSize size = frameGeometry().size();
     const ProfileLoad file = ProfileDocument::load(settings_path());
     settings_status_ = file.status;
@@ -67,10 +71,31 @@ void PaletteWindow::load_settings() {
     const WorkArea area = primary_work_area();
     PaletteSettings settings = load_palette_settings(file.document, area, size.width(),
                                                      size.height(), environment_.screw_hole_table);
-    if (!reachable(QRect(QPoint(settings.left, settings.top), size)))
-        default_palette_position(area, size.width(), size.height(), settings.left, settings.top);
+    int default_left = 0;
+    int default_top = 0;
+    default_palette_position(area, size.width(), size.height(), default_left, default_top);
+    if (!reachable(QRect(QPoint(settings.left, settings.top), size))) {
+        settings.left = default_left;
+        settings.top = default_top;
+    }
+    if (settings.left == default_left && settings.top == default_top)
+        default_place_ = QPoint(default_left, default_top);
     apply_settings(settings);
     text_window_->set_rows(load_replacement_rows(file.document));
+}
+
+void PaletteWindow::place_when_shown() {
+    // Unless something moved it since (a test, a saved place), the default place again.
+    if (default_place_ && pos() == *default_place_) {
+        // Now that the frame is known: the frame's right edge on the work area's right edge.
+        const QSize size = frameGeometry().size();
+        int left = 0;
+        int top = 0;
+        default_palette_position(primary_work_area(), size.width(), size.height(), left, top);
+        move(left, top);
+        default_place_ = QPoint(left, top);
+    }
+    keep_on_screen(this);
 }
 
 void PaletteWindow::apply_settings(const PaletteSettings& s) {

@@ -5,7 +5,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace tessaly {
@@ -16,6 +18,12 @@ bool open_in_text_viewer(const std::filesystem::path& file) {
                                    {QString::fromStdU16String(file.filename().u16string())},
                                    QString::fromStdU16String(file.parent_path().u16string()));
 #else
+    // openUrl "succeeds" whenever it can start xdg-open, even where nothing will show the
+    // file: without xdg-open or without a display there is no viewer to hope for.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
     const QString path = QString::fromStdU16String(file.u16string());
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::cleanPath(path)));
 #endif

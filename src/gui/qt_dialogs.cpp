@@ -5,8 +5,14 @@
 #include "gui/target_version_dialog.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace tessaly {
 namespace {
@@ -18,7 +24,25 @@ QString message_text(const std::string& text) {
     return result;
 }
 
+// Room the box needs beside its text: the icon, margins and spacing.
+constexpr int kBesideText = 120;
+
 } // namespace
+
+void fit_message_lines(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : box.text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // Qt's own limit for a box: the whole width of a small screen, else 1000 pixels at most.
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int screen_width = screen ? screen->availableGeometry().width() : 1024;
+    const int limit = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
+    const int room = limit - kBesideText;
+    label->setMinimumWidth(std::min(widest + 2, room));
+}
 
 QtDialogs::QtDialogs() = default;
 
@@ -42,6 +66,7 @@ void QtDialogs::show_message(MessageKind kind, const std::string& text) {
             break;
     }
     QMessageBox box(icon, title, message_text(text), QMessageBox::Ok, owner_.data());
+    fit_message_lines(box);
     box.exec();
 }
 

@@ -6,7 +6,14 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMessageBox;
+
 namespace tessaly {
+
+/// Makes the box wide enough for each of its text's lines on one line, as far as the screen
+/// allows: Qt would otherwise wrap at half the screen, leaving a word or two of a Japanese
+/// sentence alone on a line. Only longer lines than the screen holds are wrapped.
+void fit_message_lines(QMessageBox& box);
 
 class TargetVersionDialog;
 

@@ -110,15 +110,20 @@ LayerAddPlan plan_layer_add(std::string_view typed, const LayerList& list,
                             std::string_view target_version) {
     LayerAddPlan plan;
     plan.name = trim_layer_name(typed);
-    if (auto problem = layer_name_problem(plan.name)) {
+    const bool unchecked = target_version == kUncheckedTarget;
+    if (plan.name.empty() && !unchecked) {
+        // Nothing typed but spaces: the button just does nothing.
+        plan.action = LayerAddPlan::Action::nothing;
+    } else if (auto problem = layer_name_problem(plan.name)) {
         plan.action = LayerAddPlan::Action::refuse;
         plan.message = std::move(*problem);
-    } else if (list.contains(plan.name)) {
-        plan.action = LayerAddPlan::Action::nothing;
-    } else if (target_version == kUncheckedTarget) {
-        // On this version the name is not tried with the host; the notice tells the user.
+    } else if (unchecked) {
+        // On this version the name is not tried with the host and not compared with the
+        // list; the notice tells the user.
         plan.action = LayerAddPlan::Action::add_unchecked;
         plan.message = unchecked_layer_notice(target_version);
+    } else if (list.contains(plan.name)) {
+        plan.action = LayerAddPlan::Action::nothing;
     } else {
         plan.action = LayerAddPlan::Action::ask_host;
     }

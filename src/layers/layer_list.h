@@ -84,8 +84,10 @@ struct LayerAddPlan {
 };
 
 /// Given the typed text, the list and the target version, we return what 追加 does: every
-/// target trims and checks the name and ignores a listed one; "LT 2014" adds it after its
-/// notice without asking the host, every other target asks the host.
+/// target trims the name and refuses one the host or the file cannot take. "LT 2014" adds it
+/// after its notice without asking the host, even when it is listed already (an empty name is
+/// refused there); every other target does nothing for spaces only or a listed name, and
+/// asks the host otherwise.
 LayerAddPlan plan_layer_add(std::string_view typed, const LayerList& list,
                             std::string_view target_version);
 

@@ -51,18 +51,29 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One pair of surrounding double quotes is removed on read, so that a value can keep
-// leading and trailing spaces.
+// True when the value starts and ends with the same quote character, single or double.
+bool quoted_pair(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
+}
+
+// One matching pair of surrounding quotes, double or single, is removed on read, as the
+// Windows profile functions do, so that a value can keep leading and trailing spaces.
 std::string_view unquote(std::string_view value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        return value.substr(1, value.size() - 2);
+    if (quoted_pair(value)) return value.substr(1, value.size() - 2);
     return value;
 }
 
+bool is_quote(char c) {
+    return c == '"' || c == '\'';
+}
+
+// A value that would lose its blanks or its own quotes on reading is written inside double
+// quotes; so is one that starts and ends with any quote, which costs nothing and reads back.
 std::string quote_if_needed(std::string_view value) {
-    const bool needs =
-        !value.empty() && (is_blank(value.front()) || is_blank(value.back()) ||
-                           (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    const bool needs = !value.empty() &&
+                       (is_blank(value.front()) || is_blank(value.back()) ||
+                        (value.size() >= 2 && is_quote(value.front()) && is_quote(value.back())));
     if (!needs) return std::string(value);
     std::string quoted;
     quoted.reserve(value.size() + 2);

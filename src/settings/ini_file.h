@@ -33,8 +33,9 @@ class ProfileDocument {
     /// Decodes file bytes: CP932, or UTF-8 after a UTF-8 byte order mark; CR LF or LF line ends.
     static ProfileLoad from_bytes(std::string_view bytes);
 
-    /// The value of `key` in `section`: trimmed of spaces and tabs, one pair of surrounding
-    /// double quotes removed. Nothing when the section or the key is missing.
+    /// The value of `key` in `section`: trimmed of spaces and tabs, one matching pair of
+    /// surrounding quotes (double or single) removed. Nothing when the section or the key is
+    /// missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
     /// Sets `key` in `section`, changing its line in place, adding the key after the last key

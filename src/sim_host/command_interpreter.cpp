@@ -26,6 +26,13 @@ std::unique_ptr<Command> CommandTable::make(std::string_view typed) const {
     return it == commands_.end() ? nullptr : it->second();
 }
 
+std::vector<std::string> CommandTable::names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, make] : commands_)
+        names.push_back(name);
+    return names;
+}
+
 CommandTable standard_commands() {
     CommandTable table;
     add_system_commands(table);
@@ -34,6 +41,7 @@ CommandTable standard_commands() {
     add_block_commands(table);
     add_draw_commands(table);
     add_text_tool_commands(table);
+    add_basic_commands(table);
     return table;
 }
 
@@ -79,6 +87,16 @@ bool CommandInterpreter::waiting_for_point() const {
 
 std::optional<SnapKind> CommandInterpreter::pending_snap() const {
     return waiting_for_point() ? pending_->snap : std::nullopt;
+}
+
+void CommandInterpreter::restart(Wording wording) {
+    if (current_) {
+        cancel();
+    } else {
+        open_line_.clear(); // the old idle prompt is not a line of the history
+    }
+    wording_ = wording;
+    become_idle();
 }
 
 // --- the history as a console
@@ -128,15 +146,37 @@ void CommandInterpreter::settle() {
     if (finishing_ || !pending_) {
         finishing_ = false;
         current_.reset();
+        keep_undo_step();
         become_idle();
     }
 }
 
+// A person's "u" takes back what one command drew; the palette's requests are several
+// commands each, and each is a step, as on the host.
+// Each step is a whole copy of the drawing: a few are enough for a person's tries.
+constexpr std::size_t undo_limit = 20;
+
+void CommandInterpreter::keep_undo_step() {
+    if (!before_command_) return;
+    Drawing before = std::move(*before_command_);
+    before_command_.reset();
+    if (before.entities() == host_.drawing().entities()) return;
+    undo_steps_.push_back(std::move(before));
+    if (undo_steps_.size() > undo_limit) undo_steps_.erase(undo_steps_.begin());
+}
+
+bool CommandInterpreter::undo() {
+    if (undo_steps_.empty()) return false;
+    host_.drawing().restore(std::move(undo_steps_.back()));
+    undo_steps_.pop_back();
+    return true;
+}
+
 // --- inputs
 
-void CommandInterpreter::submit(const std::string& input) {
+void CommandInterpreter::submit(const std::string& input, bool may_repeat) {
     if (!current_) {
-        start_command(input);
+        start_command(input, may_repeat);
         return;
     }
     if (!pending_) return;
@@ -155,8 +195,10 @@ void CommandInterpreter::submit(const std::string& input) {
     }
 }
 
-void CommandInterpreter::start_command(const std::string& input) {
-    if (input.empty()) return; // Enter at the idle prompt: nothing to repeat here
+void CommandInterpreter::start_command(const std::string& typed, bool may_repeat) {
+    // Enter (or a space) at the idle prompt repeats the last command, as on the host.
+    const std::string input = typed.empty() && may_repeat ? last_command_ : typed;
+    if (input.empty()) return;
     open_line_ += input;
     echo_open_ = true;
     current_ = table_.make(input);
@@ -165,6 +207,9 @@ void CommandInterpreter::start_command(const std::string& input) {
         become_idle();
         return;
     }
+    last_command_ = input;
+    before_command_.reset();
+    if (current_->undoable()) before_command_ = host_.drawing();
     current_->start(*this);
     settle();
 }
@@ -175,6 +220,7 @@ void CommandInterpreter::cancel() {
     end_line();
     current_.reset();
     finishing_ = false;
+    keep_undo_step(); // what the command drew before the cancel stays, and can be undone
     become_idle();
 }
 
@@ -261,6 +307,15 @@ void CommandInterpreter::answer_selection(const std::string& input) {
         print(wording_("*無効な選択です*"));
         print(wording_("最後(L)/すべて(ALL)/前回(P) のいずれかを入力してください。"));
     }
+    show(pending_->prompt);
+}
+
+void CommandInterpreter::pick_object(Point at, double tolerance) {
+    if (!waiting_for_selection()) return;
+    if (const auto found = nearest_entity(host_.drawing(), at, tolerance))
+        select({*found});
+    else
+        print(wording_("オブジェクトが見つかりません。"));
     show(pending_->prompt);
 }
 

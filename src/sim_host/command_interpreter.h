@@ -67,6 +67,12 @@ class CommandContext {
     /// Asks "オブジェクトを選択: " until an empty answer.
     virtual void ask_selection(SelectionStep then) = 0;
 
+    /// The names of the commands this host knows, in alphabetical order.
+    virtual std::vector<std::string> command_names() const { return {}; }
+    /// Puts the drawing back as it was before the last command that changed its entities;
+    /// false when there is nothing to undo.
+    virtual bool undo() { return false; }
+
     /// The command is done; the idle prompt comes back.
     virtual void finish() = 0;
     /// The command cannot go on: the message, the cancel line, the idle prompt. Text typed
@@ -80,6 +86,8 @@ class Command {
     virtual ~Command() = default;
     /// Starts the command: it prints, asks through `ctx` (which outlives it) or finishes.
     virtual void start(CommandContext& ctx) = 0;
+    /// False for a command that is not itself undone by "u" (undoing, listing help).
+    virtual bool undoable() const { return true; }
 };
 
 using CommandFactory = std::function<std::unique_ptr<Command>()>;
@@ -92,6 +100,8 @@ class CommandTable {
     void add(std::string_view name, CommandFactory make);
     /// The command for a typed name, or nothing.
     std::unique_ptr<Command> make(std::string_view typed) const;
+    /// The names of every command, in upper case and alphabetical order.
+    std::vector<std::string> names() const;
 
   private:
     std::map<std::string, CommandFactory> commands_; // keys in upper case
@@ -108,7 +118,8 @@ class CommandInterpreter final : private CommandContext {
     CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
     /// One finished input: at the idle prompt a command name, else the answer to the prompt.
-    void submit(const std::string& input);
+    /// An empty input at the idle prompt repeats the last command when `may_repeat`.
+    void submit(const std::string& input, bool may_repeat = true);
     /// Esc: the running command ends with the cancel line; the idle prompt comes back.
     void cancel();
     /// A point picked on screen; ignored unless a point prompt waits.
@@ -119,6 +130,13 @@ class CommandInterpreter final : private CommandContext {
     void add_command(std::string_view name, CommandFactory make) {
         table_.add(name, std::move(make));
     }
+
+    /// Starts afresh with another version's wording, as on a newly started host: a running
+    /// command is cancelled, the idle prompt shows; the table, the last command and the undo
+    /// steps stay.
+    void restart(Wording wording);
+    /// A click at a selection prompt: the entity nearest to `at` within `tolerance`.
+    void pick_object(Point at, double tolerance);
 
     bool running() const { return current_ != nullptr; }
     bool takes_whole_text() const;
@@ -155,8 +173,12 @@ class CommandInterpreter final : private CommandContext {
     void ask_selection(SelectionStep then) override;
     void finish() override;
     void fail(std::string message) override;
+    std::vector<std::string> command_names() const override { return table_.names(); }
+    bool undo() override;
 
-    void start_command(const std::string& input);
+    void start_command(const std::string& input, bool may_repeat);
+    /// After a command ended: its undo step is kept when it changed the drawing's entities.
+    void keep_undo_step();
     void show(const std::string& prompt);
     void become_idle();
     void settle();
@@ -173,9 +195,14 @@ class CommandInterpreter final : private CommandContext {
     std::unique_ptr<Command> current_;
     std::optional<Pending> pending_;
     std::vector<std::size_t> previous_selection_;
-    std::string open_line_;  // the history line being written
-    bool echo_open_ = false; // the open line is the command's echo, no prompt joined yet
-    bool finishing_ = false; // the running command asked to end
+    std::string open_line_;    // the history line being written
+    bool echo_open_ = false;   // the open line is the command's echo, no prompt joined yet
+    bool finishing_ = false;   // the running command asked to end
+    std::string last_command_; // what Enter at the idle prompt repeats
+    // Undo: the drawing before the running command, and before each earlier command that
+    // changed the entities (newest last, a bounded number).
+    std::optional<Drawing> before_command_;
+    std::vector<Drawing> undo_steps_;
 };
 
 } // namespace tessaly::sim

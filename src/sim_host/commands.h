@@ -5,7 +5,9 @@
 
 #include "sim_host/command_interpreter.h"
 
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,12 @@ void add_block_commands(CommandTable& table);
 void add_draw_commands(CommandTable& table);
 /// select, list, dxfout, qleader, ddedit.
 void add_text_tool_commands(CommandTable& table);
+/// What a person tries first: u, erase, circle, zoom, help and "?".
+void add_basic_commands(CommandTable& table);
+
+/// The entity whose nearest point is closest to `at`, if that is within `tolerance`;
+/// nothing for an empty drawing or a click beside every entity.
+std::optional<std::size_t> nearest_entity(const Drawing& drawing, Point at, double tolerance);
 
 // Helpers the commands share.
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace tessaly::sim {
@@ -237,6 +238,21 @@ bool Drawing::explode(std::size_t index) {
     for (Entity& e : parts)
         add_entity(std::move(e));
     return true;
+}
+
+void Drawing::erase_entities(std::vector<std::size_t> indices) {
+    std::sort(indices.begin(), indices.end(), std::greater<>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (const std::size_t i : indices)
+        if (i < entities_.size())
+            entities_.erase(entities_.begin() + static_cast<std::ptrdiff_t>(i));
+    ++revision_;
+}
+
+void Drawing::restore(Drawing earlier) {
+    const std::uint64_t revision = revision_;
+    *this = std::move(earlier);
+    revision_ = std::max(revision, revision_) + 1;
 }
 
 } // namespace tessaly::sim

@@ -13,6 +13,7 @@ namespace tessaly::sim {
 struct Point {
     double x = 0;
     double y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 enum class EntityKind { line, circle, arc, polyline, text, point, insert };
@@ -40,6 +41,7 @@ struct Entity {
     double scale = 1;  // insert
     // text: the text style
     std::string style = "Standard";
+    bool operator==(const Entity&) const = default;
 };
 
 struct Layer {
@@ -118,6 +120,12 @@ class Drawing {
         entities_.clear();
         ++revision_;
     }
+    /// Removes the entities at those indices (any order, repeats and indices past the end
+    /// ignored); the others keep their order.
+    void erase_entities(std::vector<std::size_t> indices);
+    /// Becomes `earlier` (a copy taken before), while the revision keeps growing so that a
+    /// view draws again.
+    void restore(Drawing earlier);
 
     /// Grows with every change of the database, so a view can tell when to draw again
     /// without comparing drawings.

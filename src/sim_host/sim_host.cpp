@@ -126,6 +126,33 @@ void SimHost::close() {
         if (w) desktop_.destroy_window(w);
 }
 
+void SimHost::switch_version(const std::string& version) {
+    if (closed_) return;
+    typed_.clear();
+    for (WindowId w : {today_window_, drawing_window_, text_window_, floating_command_line_})
+        if (w) desktop_.destroy_window(w);
+    today_window_ = drawing_window_ = text_window_ = prompt_window_ = command_edit_ = 0;
+    floating_command_line_ = 0;
+    profile_ = profile_of(version);
+    options_.version = std::string(profile_->version);
+    const Wording wording(profile_->halfwidth_katakana);
+    idle_prompt_ = wording("コマンド: ");
+    create_windows();
+    interpreter_->restart(wording);
+    refresh_prompt_window();
+}
+
+bool SimHost::waiting_for_selection() const {
+    return interpreter_->waiting_for_selection();
+}
+
+void SimHost::pick_object(Point at, double tolerance) {
+    if (!waiting_for_selection()) return;
+    typed_.clear();
+    interpreter_->pick_object(at, tolerance);
+    refresh_prompt_window();
+}
+
 std::string SimHost::prompt() const {
     return prompt_ + typed_;
 }
@@ -151,7 +178,14 @@ void SimHost::add_history_line(std::string line) {
 // --- the keyboard
 
 void SimHost::type(std::string_view utf8) {
+    type_input(utf8, true);
+}
+
+void SimHost::type_input(std::string_view utf8, bool may_repeat) {
     typed_log_.emplace_back(utf8);
+    // Text that arrives in one piece is a script: the Enters after its first input end
+    // prompts and never repeat a command. A person's Enter key comes alone.
+    bool first_input = may_repeat;
     bool after_cr = false;
     for (const char c : utf8) {
         const bool cr_lf = after_cr && c == '\n'; // CR LF is one Enter
@@ -163,7 +197,7 @@ void SimHost::type(std::string_view utf8) {
             interpreter_->cancel();
         } else if (c == '\r' || c == '\n' || (c == ' ' && !interpreter_->takes_whole_text())) {
             const std::string input = std::exchange(typed_, std::string());
-            interpreter_->submit(input);
+            interpreter_->submit(input, std::exchange(first_input, false));
         } else if (c == '\b') {
             erase_last_character(typed_);
         } else if (static_cast<unsigned char>(c) >= 0x20) {
@@ -182,20 +216,22 @@ void SimHost::on_copy_data(WindowId window, std::uint32_t id, std::string_view b
             "受け取った文字列は CP932 ではないので無視しました。"));
         return;
     }
-    type(*text);
+    type_input(*text, false);
 }
 
+// What another program sends is never taken as a person's Enter: an empty input it ends
+// with, or sends alone, does not repeat the last command.
 void SimHost::on_paste(WindowId window) {
     if (profile_->takes_copy_data || window != command_edit_) return;
     if (!profile_->pastes_cp932) {
-        if (const auto text = desktop_.clipboard_text()) type(*text);
+        if (const auto text = desktop_.clipboard_text()) type_input(*text, false);
         return;
     }
     // These versions read the CP932 text format, which the system makes from Unicode text
     // with "?" for what CP932 lacks.
     const auto bytes = desktop_.clipboard_cp932_text();
     if (!bytes) return;
-    if (const auto text = cp932::to_utf8(*bytes)) type(*text);
+    if (const auto text = cp932::to_utf8(*bytes)) type_input(*text, false);
 }
 
 void SimHost::add_command(std::string_view name, CommandFactory make) {
@@ -298,10 +334,6 @@ void SimHost::queue_selection(std::vector<std::size_t> objects) {
 void SimHost::queue_selection_cancel() {
     selection_script_.push_back(std::nullopt);
     if (waiting_for_selection()) request_selection();
-}
-
-bool SimHost::waiting_for_selection() const {
-    return interpreter_->waiting_for_selection();
 }
 
 void SimHost::select_objects(std::vector<std::size_t> objects) {

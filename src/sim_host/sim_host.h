@@ -45,6 +45,9 @@ struct SystemVariables {
     double textsize = 2.5;              // TEXTSIZE: the height a text command offers
     /// LT 2006 and 2006 edit a text on the command line; the others in a dialog.
     bool edits_text_on_command_line = false;
+    /// Grows with each "zoom e" (or "zoom a"): the view shows the whole drawing when it sees
+    /// it change.
+    std::uint64_t zoom_extents_requests = 0;
 };
 
 struct HostProfile;
@@ -84,7 +87,8 @@ class SimHost final : public SimWindowProc {
     bool closed() const { return closed_; }
 
     /// Text typed on the command line, as a person or a palette would type it: a space or
-    /// "\r" ends an input (except where a prompt takes whole text), "\x1b" cancels.
+    /// "\r" ends an input (except where a prompt takes whole text), "\x1b" cancels. An empty
+    /// first input at the idle prompt repeats the last command, as a person's Enter does.
     void type(std::string_view utf8);
     /// Every text typed into the host, as it arrived (tests read what the palette sent).
     const std::vector<std::string>& typed_log() const { return typed_log_; }
@@ -124,6 +128,12 @@ class SimHost final : public SimWindowProc {
     /// The windows disappear as when the host program is closed.
     void close();
 
+    /// Becomes the host of another version, as if that version were started on the same
+    /// drawing: new windows with that version's titles, classes and transport, its prompts and
+    /// wording. The drawing, the history and the system variables stay; a running command is
+    /// cancelled. An unknown version text gives the oldest version. Nothing on a closed host.
+    void switch_version(const std::string& version);
+
     // SimWindowProc
     void on_copy_data(WindowId window, std::uint32_t id, std::string_view bytes) override;
     void on_paste(WindowId window) override;
@@ -134,8 +144,14 @@ class SimHost final : public SimWindowProc {
     void add_history_line(std::string line);
     void request_point(); // asks the script (at the next pump) or a person for a point
 
+    /// A person's click at a selection prompt: selects the entity nearest to `at` within
+    /// `tolerance` drawing units, or says nothing was found.
+    void pick_object(Point at, double tolerance);
+
   private:
     void create_windows();
+    /// type(), with `may_repeat` false for text sent by other programs.
+    void type_input(std::string_view utf8, bool may_repeat);
     void answer_point_request();
     void refresh_prompt_window();
 

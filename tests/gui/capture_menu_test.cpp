@@ -98,6 +98,26 @@ TEST_F(CaptureMenu, ListOpensOnlyWithTheAccessPhrase) {
         EXPECT_FALSE(button(number)->isHidden());
 }
 
+TEST_F(CaptureMenu, ListHidesTheCornerButtonsAndARequestsEndShowsNoButtonOverIt) {
+    start();
+    show_page("面取寸法");
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_FALSE(button(number)->isHidden()) << number;
+    dialogs_.text_answers.push_back("検出窓一覧表");
+    menu().capture_info()->trigger();
+    ASSERT_TRUE(grid_shown());
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_TRUE(button(number)->isHidden()) << number;
+    palette_->set_ui_enabled(false);
+    palette_->set_ui_enabled(true); // as a request ends
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_TRUE(button(number)->isHidden()) << number;
+
+    menu().capture_info()->trigger();
+    for (int number = 1; number <= 9; ++number)
+        EXPECT_FALSE(button(number)->isHidden()) << number;
+}
+
 TEST_F(CaptureMenu, CancelledVersionDialogChangesNothingAndDoesNotCapture) {
     start({.version = "LT 2006"});
     dialogs_.version_answers.push_back(std::nullopt);

@@ -1,5 +1,5 @@
 // TForm4, the dimension list window: opened modally from 寸法一覧 on the screw-hole and bolt
-// pages with the core's text, at the palette's place, in a font whose cells the list counts.
+// pages with the core's text, centred in the work area, in a font whose cells the list counts.
 #include "gui/dimension_list_window.h"
 #include "gui/form_controls.h"
 #include "palette_fixture.h"
@@ -81,8 +81,12 @@ TEST_F(DimensionListWindowTest, OpensOnTheScrewHoleAndBoltPagesWithTheirTables) 
         EXPECT_EQ(seen->title, "寸法一覧");
         EXPECT_TRUE(seen->modal);
         EXPECT_TRUE(seen->read_only);
-        EXPECT_EQ(seen->position, palette_->pos());
+        // Centred where it was made, not moved to the palette: the whole window is on the
+        // screen.
         EXPECT_EQ(seen->size, QSize(area.width() / 2, area.height() / 2));
+        EXPECT_EQ(seen->position, QPoint(area.left() + area.width() / 2 - seen->size.width() / 2,
+                                         area.top() + area.height() / 2 - seen->size.height() / 2));
+        EXPECT_TRUE(area.contains(QRect(seen->position, seen->size)));
     }
     EXPECT_TRUE(dialogs_.messages.empty());
 }

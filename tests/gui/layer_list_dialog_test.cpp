@@ -183,7 +183,8 @@ TEST_F(LayerListMenu, AddTriesTheTrimmedNameWithTheHostAndRestoresTheCurrentLaye
         EXPECT_EQ(host_->drawing().find_layer("無い画層"), nullptr);
         EXPECT_TRUE(dialogs_.messages.empty());
 
-        // Listed already, or refused: no host dialogue at all.
+        // Listed already, spaces only, or refused: no host dialogue at all, and a message
+        // only for a refused name.
         desktop_.clear_messages();
         for (const char* name : {"外形", " 　 ", "外 形", "外形,中心線"}) {
             type(dialog, name);
@@ -191,8 +192,7 @@ TEST_F(LayerListMenu, AddTriesTheTrimmedNameWithTheHostAndRestoresTheCurrentLaye
         }
         EXPECT_TRUE(desktop_.messages().empty());
         EXPECT_EQ(message_texts(),
-                  (std::vector<std::string>{"画層名を入力して下さい。",
-                                            "画層名に使えない文字「スペース」があります。",
+                  (std::vector<std::string>{"画層名に使えない文字「スペース」があります。",
                                             "画層名に使えない文字「,」があります。"}));
         EXPECT_EQ(listed(dialog), (Names{"現在層", "外形"}));
         return int(QDialog::Accepted);
@@ -236,14 +236,19 @@ TEST_F(LayerListMenu, LT2014AddsAfterItsNoticeWithoutAskingTheHost) {
         type(dialog, "");
         dialog.add_button()->click();
         EXPECT_EQ(listed(dialog), (Names{"現在層", "新規"}));
+        // A listed name is added again after the notice: this version checks nothing.
+        type(dialog, "新規");
+        dialog.add_button()->click();
+        EXPECT_EQ(listed(dialog), (Names{"現在層", "新規", "新規"}));
         return int(QDialog::Rejected);
     }));
     EXPECT_TRUE(desktop_.messages().empty());
-    ASSERT_EQ(dialogs_.messages.size(), 2u);
+    const std::string notice = "対象バージョンが LT 2014 では画層のチェックは行わずに追加します。";
+    ASSERT_EQ(dialogs_.messages.size(), 3u);
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::information);
-    EXPECT_EQ(dialogs_.messages[0].text,
-              "対象バージョンが LT 2014 では画層のチェックは行わずに追加します。");
+    EXPECT_EQ(dialogs_.messages[0].text, notice);
     EXPECT_EQ(dialogs_.messages[1].text, "画層名を入力して下さい。");
+    EXPECT_EQ(dialogs_.messages[2].text, notice);
 }
 
 TEST_F(LayerListMenu, DeleteProtectsTheCurrentLayerAndEveryNameInUse) {

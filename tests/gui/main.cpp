@@ -1,5 +1,6 @@
 // The palette's tests run offscreen: a QApplication without a display, then GoogleTest.
 #include "gui/platform_viewer.h"
+#include "gui/qt_translations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tessaly::install_palette_fonts();
+    tessaly::install_qt_translations(app); // as the program does: Qt's own texts in Japanese
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -211,6 +212,77 @@ TEST_F(SimHostWindowTest, ClicksSelectObjectsAndEnterEndsTheSelection) {
     QTest::keyClick(&canvas(), Qt::Key_Return);
     EXPECT_FALSE(host_->waiting_for_selection());
     EXPECT_TRUE(history_has("選択ｾｯﾄのｵﾌﾞｼﾞｪｸﾄ数: 2")) << host_->history().back();
+}
+
+// What a person tries first, typed into the window's command line key by key.
+TEST_F(SimHostWindowTest, APersonDrawsACircleRepeatsItUndoesErasesAndAsksForHelp) {
+    start();
+    show_window();
+    CommandLineEdit& line = panel().command_line();
+    const auto enter = [&] { QTest::keyClick(&line, Qt::Key_Return); };
+    const auto count = [&] { return host_->drawing().entities().size(); };
+
+    QTest::keyClicks(&line, "circle 100,100 20");
+    enter();
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(host_->drawing().entities()[0].kind, EntityKind::circle);
+
+    enter(); // Enter alone: circle again
+    EXPECT_EQ(panel().prompt_label().text(), QStringLiteral("円の中心点を指定: "));
+    QTest::keyClicks(&line, "200,100 10 ");
+    EXPECT_EQ(count(), 2u);
+
+    QTest::keyClicks(&line, "u ");
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(host_->drawing().entities()[0].radius, 20);
+
+    QTest::keyClicks(&line, "erase l ");
+    enter();
+    EXPECT_EQ(count(), 0u);
+
+    QTest::keyClicks(&line, "? ");
+    const QString shown = panel().history_view().toPlainText();
+    for (const char* name : {"circle", "erase", "help", "zoom", "-layer"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(host_->prompt(), host_->idle_prompt());
+}
+
+TEST_F(SimHostWindowTest, ZoomExtentsOnTheCommandLineShowsTheWholeDrawing) {
+    start();
+    show_window();
+    type("circle 1000,1000 10\r"); // far outside the default sheet
+    EXPECT_FALSE(canvas().rect().contains(pixel(canvas().to_widget({1000, 1000}))));
+    type("zoom e ");
+    EXPECT_TRUE(canvas().rect().contains(pixel(canvas().to_widget({1000, 1000}))));
+}
+
+TEST_F(SimHostWindowTest, AClickAtASelectionPromptSelectsTheObjectUnderTheMouse) {
+    start();
+    host_->drawing().add_entity(rectangle(0, 0, 100, 50));
+    host_->drawing().add_entity(circle({200, 25}, 20));
+    show_window();
+    type("erase ");
+    ASSERT_TRUE(host_->waiting_for_selection());
+    // Two pixels beside the circle's rightmost point.
+    const QPointF at = canvas().to_widget({220, 25}) + QPointF(2, 0);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, pixel(at));
+    EXPECT_TRUE(history_has("1 個を検出"));
+    type("\r");
+    ASSERT_EQ(host_->drawing().entities().size(), 1u);
+    EXPECT_EQ(host_->drawing().entities()[0].kind, EntityKind::polyline);
+}
+
+TEST_F(SimHostWindowTest, TheHistoryPaneCanBeMadeTallerWithTheSplitter) {
+    start();
+    show_window();
+    auto* splitter = qobject_cast<QSplitter*>(window_->centralWidget());
+    ASSERT_NE(splitter, nullptr);
+    const int before = panel().height();
+    const int total = splitter->sizes()[0] + splitter->sizes()[1];
+    splitter->setSizes({total / 3, total - total / 3});
+    QCoreApplication::processEvents();
+    EXPECT_GT(panel().height(), before + 100);
+    EXPECT_GT(panel().history_view().height(), before);
 }
 
 TEST_F(SimHostWindowTest, EscInTheDrawingCancelsThePointPrompt) {

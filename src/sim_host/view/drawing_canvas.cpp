@@ -539,15 +539,12 @@ void DrawingCanvas::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() == Qt::LeftButton && host_.waiting_for_selection()) {
-        // The object under the pick box (a few pixels around the click) joins the selection;
-        // Enter on the command line ends it.
-        constexpr double pick_box_px = 5;
+        // A click selects the object under the cursor, a few pixels either way.
+        constexpr double pick_box_pixels = 5;
         const Point at = to_drawing(event->position());
-        guarded(this, [&] {
-            if (const auto object = host_.object_at(at, pick_box_px / scale_))
-                host_.select_objects({*object});
-        });
+        guarded(this, [&] { host_.pick_object(at, pick_box_pixels / scale_); });
         emit host_input();
+        refresh();
         event->accept();
         return;
     }

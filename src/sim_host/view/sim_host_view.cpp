@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -44,6 +45,23 @@ void default_error_reporter(QWidget* parent, const QString& message) {
     QMessageBox::critical(parent, QStringLiteral("DXF 保存"), message);
 }
 
+SimHostWindow::SaveAnswer default_save_question(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, parent ? parent->windowTitle() : QString(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    // The texts a Japanese CAD shows, whatever translations Qt has.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("保存しない"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Save))
+        return SimHostWindow::SaveAnswer::save;
+    if (box.clickedButton() == box.button(QMessageBox::Discard))
+        return SimHostWindow::SaveAnswer::discard;
+    return SimHostWindow::SaveAnswer::cancel;
+}
+
 QString number(double value) {
     return QString::number(value, 'f', 4);
 }
@@ -55,7 +73,9 @@ SimHostWindow::SimHostWindow(SimHost& host, SimDesktop& desktop, QWidget* parent
       panel_(new CommandLinePanel(host)), position_(new QLabel),
       console_revision_(std::numeric_limits<std::uint64_t>::max()),
       foreground_requests_(desktop.foreground_requests()), choose_path_(&default_path_chooser),
-      report_error_(&default_error_reporter) {
+      report_error_(&default_error_reporter), ask_save_(&default_save_question),
+      saved_revision_(host.drawing().revision()),
+      zoom_requests_seen_(host.variables().zoom_extents_requests) {
     save_action_ = new QAction(QStringLiteral("DXF 保存..."), this);
     save_action_->setShortcut(QKeySequence::Save);
     save_action_->setStatusTip(QStringLiteral("図面全体を DXF R12 ファイル (CP932) に保存します"));
@@ -123,6 +143,11 @@ void SimHostWindow::refresh() {
             panel_->command_line().setFocus();
         }
     }
+    // "zoom e" on the command line.
+    if (host_.variables().zoom_extents_requests != zoom_requests_seen_) {
+        zoom_requests_seen_ = host_.variables().zoom_extents_requests;
+        canvas_->zoom_to_fit();
+    }
     canvas_->refresh();
     if (host_.console_revision() != console_revision_) {
         console_revision_ = host_.console_revision();
@@ -136,13 +161,17 @@ void SimHostWindow::zoom_to_fit() {
 
 bool SimHostWindow::save_dxf(const QString& path, QString* error) {
     std::string message;
-    if (save_drawing_dxf(host_.drawing(), to_path(path), &message)) return true;
+    if (save_drawing_dxf(host_.drawing(), to_path(path), &message)) {
+        saved_revision_ = host_.drawing().revision();
+        return true;
+    }
     if (error) *error = QString::fromStdString(message);
     return false;
 }
 
-void SimHostWindow::save_dxf_as() {
-    guarded(this, [this] {
+bool SimHostWindow::save_dxf_as() {
+    bool saved = false;
+    guarded(this, [this, &saved] {
         // The drawing's own name with the DXF extension, in the folder used last.
         const QString drawing_name =
             QFileInfo(QString::fromStdString(host_.options().drawing_name)).completeBaseName();
@@ -155,11 +184,34 @@ void SimHostWindow::save_dxf_as() {
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".dxf");
         last_folder_ = QFileInfo(path).absolutePath();
         QString error;
-        if (save_dxf(path, &error))
+        saved = save_dxf(path, &error);
+        if (saved)
             statusBar()->showMessage(QStringLiteral("保存しました: ") + path, 5000);
         else
             report_error_(this, QStringLiteral("DXF ファイルを保存できませんでした。\n") + error);
     });
+    return saved;
+}
+
+bool SimHostWindow::has_unsaved_drawing() const {
+    return !host_.drawing().entities().empty() && host_.drawing().revision() != saved_revision_;
+}
+
+bool SimHostWindow::confirm_close() {
+    if (close_confirmed_ || !has_unsaved_drawing()) return close_confirmed_ = true;
+    const QString text = QStringLiteral("図面に保存していない変更があります。\n"
+                                        "閉じる前に DXF ファイルに保存しますか？");
+    switch (ask_save_(this, text)) {
+        case SaveAnswer::save:
+            close_confirmed_ = save_dxf_as();
+            break;
+        case SaveAnswer::discard:
+            close_confirmed_ = true;
+            break;
+        case SaveAnswer::cancel:
+            break;
+    }
+    return close_confirmed_;
 }
 
 QRect SimHostWindow::beside(const QRect& palette_frame, const QRect& available,
@@ -200,6 +252,10 @@ void SimHostWindow::showEvent(QShowEvent* event) {
 }
 
 void SimHostWindow::closeEvent(QCloseEvent* event) {
+    if (!confirm_close()) {
+        event->ignore();
+        return;
+    }
     poll_.stop();
     host_.close();
     QMainWindow::closeEvent(event);

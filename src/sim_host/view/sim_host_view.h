@@ -32,6 +32,10 @@ class SimHostWindow final : public QMainWindow {
     using PathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
     /// Tells the user why something failed.
     using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
+    /// The answer to "save the drawing before closing?".
+    enum class SaveAnswer { save, discard, cancel };
+    /// Asks that question.
+    using SaveQuestion = std::function<SaveAnswer(QWidget* parent, const QString& text)>;
 
     /// The window of `host`, which lives on `desktop`; both outlive the window.
     SimHostWindow(SimHost& host, SimDesktop& desktop, QWidget* parent = nullptr);
@@ -54,12 +58,22 @@ class SimHostWindow final : public QMainWindow {
     /// Saves the whole drawing as a DXF R12 file (CP932, CR LF); false with the reason in
     /// `error` when it cannot.
     bool save_dxf(const QString& path, QString* error = nullptr);
-    /// "DXF 保存...": asks for the file, saves, and reports a failure.
-    void save_dxf_as();
+    /// "DXF 保存...": asks for the file, saves, and reports a failure. True when saved.
+    bool save_dxf_as();
     /// Replaces the file dialog (tests answer it instead of a person).
     void set_path_chooser(PathChooser chooser) { choose_path_ = std::move(chooser); }
     /// Replaces the message box that reports a failure.
     void set_error_reporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
+    /// Replaces the question asked before closing with unsaved objects.
+    void set_save_question(SaveQuestion question) { ask_save_ = std::move(question); }
+
+    /// True when the drawing has objects and has changed since it was last saved (or since
+    /// the window opened, when it was never saved).
+    bool has_unsaved_drawing() const;
+    /// As any CAD does before closing: with objects not yet saved, asks whether to save them
+    /// as DXF (保存 / 保存しない / キャンセル). True when closing may go on; once answered,
+    /// true again without asking.
+    bool confirm_close();
 
     DrawingCanvas& canvas() { return *canvas_; }
     CommandLinePanel& command_panel() { return *panel_; }
@@ -92,6 +106,10 @@ class SimHostWindow final : public QMainWindow {
     QString last_folder_;
     PathChooser choose_path_;
     ErrorReporter report_error_;
+    SaveQuestion ask_save_;
+    std::uint64_t saved_revision_ = 0; // the drawing's revision when last saved
+    bool close_confirmed_ = false;
+    std::uint64_t zoom_requests_seen_ = 0;
 };
 
 } // namespace tessaly::sim
