@@ -25,10 +25,11 @@ namespace {
 constexpr UINT send_flags = SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT;
 constexpr UINT send_timeout_ms = 5000;     // WM_SYSCOMMAND
 constexpr UINT get_text_timeout_ms = 1000; // WM_GETTEXT, which the prompt waits poll
-// Typed text: while it waits, this thread handles no sent message either, so nothing of ours
-// runs half-way through a command being typed. A host that does not take it within this time
-// counts as not answering, and the request ends.
-constexpr UINT typing_flags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
+// Typed text: a host that does not take it within this time counts as not answering, and the
+// request ends. The wait still answers messages sent to this thread: a host that copies its
+// history while it handles the text empties the clipboard, which sends WM_DESTROYCLIPBOARD to
+// us, its owner; a blocked wait would hold both programs until the timeout.
+constexpr UINT typing_flags = SMTO_ABORTIFHUNG;
 constexpr UINT typing_timeout_ms = 2000; // WM_COPYDATA, WM_PASTE
 // A program that has just let a WM_GETTEXT time out is only asked briefly until it answers
 // again: a capture reads every child of the host, and a second each froze the palette.
