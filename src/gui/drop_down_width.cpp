@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kItemPadding = 16; // the item's own margins and a little air
 
-void update_width(QComboBox* combo) {
-    combo->view()->setMinimumWidth(drop_down_width(*combo));
-}
-
 } // namespace
 
 int drop_down_width(const QComboBox& combo) {
@@ -31,19 +27,9 @@ int drop_down_width(const QComboBox& combo) {
     return std::max(combo.width(), widest + kItemPadding + scroll_bar + 2 * view->frameWidth());
 }
 
-void fit_drop_down_to_items(QComboBox* combo) {
-    QAbstractItemModel* model = combo->model();
-    const auto update = [combo] { update_width(combo); };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, update);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, update);
-    QObject::connect(model, &QAbstractItemModel::modelReset, combo, update);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, combo, update);
-    update_width(combo);
-}
-
-void fit_drop_downs(QWidget* root) {
-    for (QComboBox* combo : root->findChildren<QComboBox*>())
-        fit_drop_down_to_items(combo);
+void FittingComboBox::showPopup() {
+    view()->setMinimumWidth(drop_down_width(*this));
+    QComboBox::showPopup();
 }
 
 } // namespace tessaly

@@ -2,19 +2,20 @@
 // item whole (六角穴付ボルト, クリップボード, long layer names).
 #pragma once
 
-class QComboBox;
-class QWidget;
+#include <QComboBox>
 
 namespace tessaly {
 
 /// The width the drop-down list of `combo` needs to show its widest item whole.
 int drop_down_width(const QComboBox& combo);
 
-/// Keeps the drop-down list of `combo` at least drop_down_width wide, now and whenever its
-/// items change; the combo itself keeps its size.
-void fit_drop_down_to_items(QComboBox* combo);
-
-/// fit_drop_down_to_items for every combo box inside `root`.
-void fit_drop_downs(QWidget* root);
+/// A combo box whose drop-down list opens at least drop_down_width wide; the box itself keeps
+/// its size. The list is measured as it opens: measuring every list at start-up, and again at
+/// each refill, made the palette's start markedly slower.
+class FittingComboBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+};
 
 } // namespace tessaly

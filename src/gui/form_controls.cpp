@@ -1,6 +1,8 @@
 // Small factories for the palette's controls.
 #include "gui/form_controls.h"
 
+#include "gui/drop_down_width.h"
+
 #include <QPalette>
 
 namespace tessaly::form {
@@ -22,7 +24,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, 
 
 QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, int selected,
                       int x, int y, int width) {
-    auto* combo = named(new QComboBox(parent), name);
+    auto* combo = named(new FittingComboBox(parent), name);
     combo->addItems(items);
     combo->setCurrentIndex(selected);
     combo->setGeometry(x, y, width, kControlHeight);

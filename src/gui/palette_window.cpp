@@ -7,7 +7,6 @@
 #include "gui/centre_line_page_widget.h"
 #include "gui/chamfer_page_widget.h"
 #include "gui/dimension_list_window.h"
-#include "gui/drop_down_width.h"
 #include "gui/finish_page_widget.h"
 #include "gui/form_controls.h"
 #include "gui/keyway_page_widget.h"
@@ -91,7 +90,6 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
             [this] { guarded([this] { page_changed(); }); });
     pages_->set_current_index(0);
     page_changed();
-    fit_drop_downs(client_);
 
     // The settings come after the nominal lists are filled, as they select among them.
     layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
@@ -104,8 +102,6 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
                                              environment_.dialogs, export_path, this);
     leader_window_ =
         new BlockLeaderWindow(environment_.link, environment_.desktop, environment_.dialogs, this);
-    fit_drop_downs(text_window_);
-    fit_drop_downs(leader_window_);
     load_settings();
     // The keyway and ring pages select with the rules and fit class just read.
     rules_dialog_ = new NominalRulesDialog(this);

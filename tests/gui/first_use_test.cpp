@@ -206,8 +206,10 @@ TEST_F(FirstUse, DropDownListsShowEveryItemWholeAndTheCombosKeepTheirWidth) {
         int widest = 0;
         for (int i = 0; i < combo->count(); ++i)
             widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
-        EXPECT_GE(combo->view()->minimumWidth(), widest);
         EXPECT_GE(drop_down_width(*combo), widest);
+        combo->showPopup(); // the list is measured as it opens
+        EXPECT_GE(combo->view()->minimumWidth(), widest);
+        combo->hidePopup();
         EXPECT_EQ(combo->width(), width);
     }
     // A list shown for real is that wide.
