@@ -62,7 +62,7 @@ std::optional<std::string> set_chamfer_control(ChamferPage& page, std::string_vi
     if (auto error = control_value(page_controls, name, value, v)) return error;
     if (v.control == "Edit3") return v.text(&page.text);
     if (v.control == "Edit103") return v.text(&page.text_height);
-    return v.text(&page.layer);
+    return v.layer(&page.layer);
 }
 
 std::optional<ChamferMeasures> chamfer_measures(const ChamferPage& page) {
