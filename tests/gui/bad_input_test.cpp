@@ -1,11 +1,12 @@
 // Bad values typed into every field of every page, each of the page's buttons pressed: the
 // page's message before anything reaches the host, or a drawing of finite numbers; the palette
 // usable again after every press.
+#include "draw/page_controls.h"
 #include "gui/bolt_page_widget.h"
 #include "gui/centre_line_page_widget.h"
 #include "gui/screw_hole_page_widget.h"
-#include "platform/cp932.h"
 #include "palette_fixture.h"
+#include "platform/cp932.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -77,6 +78,13 @@ class PaletteBadInput : public PaletteTest {
         return {name, [edit](const QString& text) { edit->setText(text); }, free_text};
     }
 
+    /// A layer combo given the value as a hand-edited settings file would list it.
+    Field layer_combo(const char* name) {
+        QComboBox* combo = control<QComboBox>(name);
+        return {name, [combo](const QString& text) { use_layer(combo, text.toUtf8().constData()); },
+                true};
+    }
+
     /// Types every bad value into each field in turn (the others keep their defaults) and
     /// presses each button the page shows.
     void run_page(const char* caption, const std::vector<Field>& fields,
@@ -145,7 +153,10 @@ class PaletteBadInput : public PaletteTest {
                 << "entity " << i;
             for (const sim::Point& p : e.vertices)
                 EXPECT_TRUE(finite(p)) << "entity " << i;
+            EXPECT_TRUE(is_valid_layer_name(e.layer)) << "layer \"" << e.layer << "\"";
         }
+        for (const sim::Layer& layer : host_->drawing().layers())
+            EXPECT_TRUE(is_valid_layer_name(layer.name)) << "layer \"" << layer.name << "\"";
 
         // The palette and the host are ready for the next press.
         EXPECT_FALSE(palette_->request_running());
@@ -168,25 +179,31 @@ class PaletteBadInput : public PaletteTest {
 
 TEST_F(PaletteBadInput, ScrewHole) {
     // The side view reads the depths, the centre line its extension.
-    run_page("ねじ穴", {line_edit("Edit1"), line_edit("Edit2"), line_edit("Edit101")}, [this] {
-        tick(palette_->screw_hole_page(), "CheckBox2");
-        tick(palette_->screw_hole_page(), "CheckBox1");
-    });
+    run_page("ねじ穴",
+             {line_edit("Edit1"), line_edit("Edit2"), line_edit("Edit101"),
+              layer_combo("ComboBox101"), layer_combo("ComboBox104")},
+             [this] {
+                 tick(palette_->screw_hole_page(), "CheckBox2");
+                 tick(palette_->screw_hole_page(), "CheckBox1");
+             });
 }
 
 TEST_F(PaletteBadInput, Bolt) {
     QComboBox* length = control<QComboBox>("ComboBox8");
     // The side view reads the length.
-    run_page("ボルト", {{"ComboBox8", [length](const QString& t) { length->setEditText(t); }}},
+    run_page("ボルト",
+             {{"ComboBox8", [length](const QString& t) { length->setEditText(t); }},
+              layer_combo("ComboBox107")},
              [this] { tick(palette_->bolt_page(), "CheckBox7"); });
 }
 
 TEST_F(PaletteBadInput, Chamfer) {
-    run_page("面取寸法", {line_edit("Edit3", true), line_edit("Edit103")});
+    run_page("面取寸法",
+             {line_edit("Edit3", true), line_edit("Edit103"), layer_combo("ComboBox106")});
 }
 
 TEST_F(PaletteBadInput, Finish) {
-    run_page("仕上", {line_edit("Edit102")});
+    run_page("仕上", {line_edit("Edit102"), layer_combo("ComboBox105")});
 }
 
 TEST_F(PaletteBadInput, Keyway) {
@@ -201,7 +218,7 @@ TEST_F(PaletteBadInput, RingGroove) {
 }
 
 TEST_F(PaletteBadInput, CentreLine) {
-    run_page("中心線", {line_edit("Edit4"), line_edit("Edit101")},
+    run_page("中心線", {line_edit("Edit4"), line_edit("Edit101"), layer_combo("ComboBox104")},
              [this] { tick(palette_->centre_line_page(), "CheckBox8"); });
 }
 
