@@ -13,7 +13,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 namespace tessaly::testing {
@@ -128,8 +127,13 @@ class PaletteBadInput : public PaletteTest {
             ASSERT_TRUE(typed_at_message_.has_value());
             EXPECT_EQ(*typed_at_message_, typed_before) << "typed before the message";
         }
-        if (outcome == DrawOutcome::refused && typed_at_message_ != typed_before)
-            std::printf("refused after typing: %s\n", dialogs_.messages.back().text.c_str());
+        // The picks are on the line and one above the other, so no refusal here depends on
+        // the host: each is found before the host is asked anything.
+        if (outcome == DrawOutcome::refused) {
+            ASSERT_TRUE(typed_at_message_.has_value());
+            EXPECT_EQ(*typed_at_message_, typed_before)
+                << "refused after typing: " << dialogs_.messages.back().text;
+        }
 
         // Nothing typed carries the bad value or a number that is not one.
         for (std::size_t i = typed_before; i < host_->typed_log().size(); ++i) {
