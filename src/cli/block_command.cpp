@@ -126,7 +126,8 @@ std::optional<std::string> pressed_direction(const BlockOptions& options, bool a
 
 std::optional<std::string> host_current_layer(const BlockOptions& options, std::string& layer) {
     layer = options.current_layer.value_or("0");
-    if (layer.empty() || has_control_character(layer) || !cp932::from_utf8(layer))
+    // It names the block file's layers, so the host must take it as a layer name.
+    if (!is_valid_layer_name(layer) || !cp932::from_utf8(layer))
         return "--current-layer には CP932 で書ける画層名を指定して下さい / "
                "--current-layer needs a layer name CP932 can hold";
     return std::nullopt;

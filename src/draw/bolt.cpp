@@ -313,9 +313,9 @@ std::optional<std::string> set_bolt_control(const ScrewHoleTable& nominals, Bolt
     if (v.control == "RadioButton102") return radio_button(false);
     std::string* text = nullptr;
     if (v.control == "ComboBox8") text = &page.length;
-    if (v.control == "ComboBox107") text = &page.thick_layer;
-    if (v.control == "ComboBox109") text = &page.thin_layer;
-    if (v.control == "ComboBox111") text = &page.hidden_layer;
+    if (v.control == "ComboBox107") return v.layer(&page.thick_layer);
+    if (v.control == "ComboBox109") return v.layer(&page.thin_layer);
+    if (v.control == "ComboBox111") return v.layer(&page.hidden_layer);
     return v.text(text);
 }
 

@@ -33,7 +33,7 @@ std::optional<std::string> set_centre_line_control(CentreLinePage& page, std::st
     if (v.control == "CheckBox8") return v.check_box(page.fixed_length);
     if (v.control == "Edit4") return v.text(&page.length);
     if (v.control == "Edit101") return v.text(&page.overhang);
-    return v.text(&page.centre_layer);
+    return v.layer(&page.centre_layer);
 }
 
 bool centre_line_arrow_mode(const CentreLinePage& page) {

@@ -62,7 +62,7 @@ std::optional<std::string> set_chamfer_control(ChamferPage& page, std::string_vi
     if (auto error = control_value(page_controls, name, value, v)) return error;
     if (v.control == "Edit3") return v.text(&page.text);
     if (v.control == "Edit103") return v.text(&page.text_height);
-    return v.text(&page.layer);
+    return v.layer(&page.layer);
 }
 
 std::optional<ChamferMeasures> chamfer_measures(const ChamferPage& page) {
@@ -95,6 +95,11 @@ std::optional<PageMessage> check_chamfer_page(const ChamferPage& page, std::stri
                                " では左上、右上、左下、右下ボタンを押して下さい。"};
     if (page.text.empty())
         return PageMessage{PageMessage::Kind::confirmation, "テキストを入力して下さい。"};
+    // The label is typed into the host and written into a block file: a line break would end
+    // the input early, and a character outside CP932 cannot be sent at all.
+    if (!is_safe_host_text(page.text) || !cp932::from_utf8(page.text))
+        return PageMessage{PageMessage::Kind::confirmation,
+                           "テキストに使えない文字が含まれています。"};
     if (!is_number(page.text_height, "d") || !chamfer_measures(page))
         return PageMessage{PageMessage::Kind::confirmation, std::string(height_message)};
     return std::nullopt;
@@ -211,6 +216,15 @@ PageRequest chamfer_request(const ChamferPage& page) {
     request.layers = [page, current](const std::string& current_layer) {
         *current = current_layer;
         return chamfer_layers(page.layer, current_layer);
+    };
+    // The corner block is checked before the host is asked anything.
+    request.refusal = [page](HostLink& link, std::string_view direction,
+                             const struct_dxf_layer& layers) -> std::string {
+        if (direction == "↓") return {};
+        const std::optional<ChamferMeasures> m = chamfer_measures(page);
+        if (!m) return std::string(height_message);
+        const BlockPlan plan = chamfer_corner_block(page, *m, direction, layers);
+        return link.check_block(plan.name, plan.entities, plan.point);
     };
     request.generate = [page, current](HostLink& link, std::string_view direction,
                                        const struct_dxf_layer& layers) -> std::string {

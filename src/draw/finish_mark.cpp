@@ -37,7 +37,7 @@ std::optional<std::string> set_finish_mark_control(FinishMarkPage& page, std::st
     }
     if (v.control == "ComboBox5") return v.one_of(finish_mark_counts, page.count);
     if (v.control == "Edit102") return v.text(&page.size);
-    return v.text(&page.layer);
+    return v.layer(&page.layer);
 }
 
 std::optional<PageMessage> check_finish_mark_page(const FinishMarkPage& page) {

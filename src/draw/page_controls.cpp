@@ -82,6 +82,21 @@ std::optional<std::string> ControlValue::text(std::string* slot) const {
     return std::nullopt;
 }
 
+bool is_valid_layer_name(std::string_view name) {
+    constexpr std::size_t kMaxNameBytes = 255;
+    return !name.empty() && !has_control_character(name) &&
+           name.find_first_of("<>/\\\":;?*|=`") == std::string_view::npos &&
+           cp932::byte_length(name) <= kMaxNameBytes;
+}
+
+std::optional<std::string> ControlValue::layer(std::string* slot) const {
+    // A name the host refuses would stop the insertion halfway, and would spoil the block file.
+    if (!value.empty() && !is_valid_layer_name(value))
+        return caption + " に画層名として使えない文字があるか長すぎます / " + caption +
+               " is not a usable layer name: " + quoted(value);
+    return text(slot);
+}
+
 std::optional<std::string> control_value(const PageControls& page, std::string_view name,
                                          std::string_view value, ControlValue& out) {
     const std::optional<std::string_view> control = find_page_control(page, name);

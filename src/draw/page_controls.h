@@ -63,7 +63,13 @@ struct ControlValue {
                                        std::string& name) const;
     /// An edit or a layer chooser: any text; a null `slot` is a control the page cannot set.
     std::optional<std::string> text(std::string* slot) const;
+    /// A layer chooser: a name the host takes for a layer (or empty), never one it refuses.
+    std::optional<std::string> layer(std::string* slot) const;
 };
+
+/// True when the host takes `name` (UTF-8) as a layer name: at most 255 bytes in CP932 and none
+/// of the characters its names forbid. Control characters are refused before this.
+bool is_valid_layer_name(std::string_view name);
 
 /// Resolves `name` on `page` and checks `value` as every control takes it: no control
 /// characters, nothing CP932 cannot hold. Returns the error text, or fills `out`.

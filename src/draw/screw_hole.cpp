@@ -61,10 +61,10 @@ std::optional<std::string> set_screw_hole_control(const ScrewHoleTable& table, S
     if (v.control == "Edit1") text = &page.depth;
     if (v.control == "Edit2") text = &page.extra;
     if (v.control == "Edit101") text = &page.overhang;
-    if (v.control == "ComboBox101") text = &page.thick_layer;
-    if (v.control == "ComboBox102") text = &page.thin_layer;
-    if (v.control == "ComboBox103") text = &page.hidden_layer;
-    if (v.control == "ComboBox104") text = &page.centre_layer;
+    if (v.control == "ComboBox101") return v.layer(&page.thick_layer);
+    if (v.control == "ComboBox102") return v.layer(&page.thin_layer);
+    if (v.control == "ComboBox103") return v.layer(&page.hidden_layer);
+    if (v.control == "ComboBox104") return v.layer(&page.centre_layer);
     return v.text(text);
 }
 
