@@ -1,7 +1,8 @@
 // Fuzz target: the DXF text reader of the text acquisition window and what follows it: the
 // entry selection, the table arrangement and the finishing step.
-#include "base/number.h"
 #include "text_tools/dxf_texts.h"
+
+#include "base/number.h"
 #include "text_tools/text_list.h"
 
 #include <cstddef>
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.exact = (setup & 8u) != 0;
     options.sort = (setup & 16u) != 0 ? "表形式" : "コード順";
     options.rows[1].on = (setup & 32u) != 0;
-    if (options.exact && !found.entries.empty()) options.search = found.entries.front().text.substr(0, 2);
+    if (options.exact && !found.entries.empty())
+        options.search = found.entries.front().text.substr(0, 2);
     const std::vector<tessaly::DxfTextEntry> selected =
         tessaly::select_entries(found.entries, options);
     // Selecting only drops entries.

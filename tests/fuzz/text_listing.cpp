@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A block name is a piece of one line: never longer than it, never holding a line break.
     const std::string name = tessaly::block_name_from_listing(lines, idle_prompt);
-    if (name.size() > text.size() || name.find_first_of("\r\n") != std::string::npos)
-        std::abort();
+    if (name.size() > text.size() || name.find_first_of("\r\n") != std::string::npos) std::abort();
     (void)tessaly::selection_was_made(lines);
     (void)tessaly::history_shows_cancel(lines, idle_prompt);
     // An empty history never shows a selection.

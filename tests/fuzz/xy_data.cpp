@@ -1,7 +1,8 @@
 // Fuzz target: the XY page's coordinate source, decoded as the clipboard or a file is, then
 // put through the data check.
-#include "base/number.h"
 #include "draw/xy_data.h"
+
+#include "base/number.h"
 
 #include <cstddef>
 #include <cstdint>
