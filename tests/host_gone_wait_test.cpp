@@ -94,14 +94,14 @@ struct Bench {
     static PageRequest block_page() {
         PageRequest page;
         page.layers = [](const std::string& current) { return keyway_layers(current); };
-        page.generate = block_generator([](std::string_view direction,
-                                           const struct_dxf_layer& layers) {
-            BlockPlan plan;
-            plan.name = "blk";
-            plan.entities = dxf_line(layers, pen_thick, 0, 0, 10, 0);
-            plan.angle = angle_of_direction(direction);
-            return plan;
-        });
+        page.generate =
+            block_generator([](std::string_view direction, const struct_dxf_layer& layers) {
+                BlockPlan plan;
+                plan.name = "blk";
+                plan.entities = dxf_line(layers, pen_thick, 0, 0, 10, 0);
+                plan.angle = angle_of_direction(direction);
+                return plan;
+            });
         return page;
     }
     AcquisitionResult acquire(const TextToolOptions& options) {
@@ -144,8 +144,8 @@ std::string one_line() {
 
 struct WaitCase {
     const char* name;
-    std::function<void(Bench&)> prepare; // the host brought to the wait; may be empty
-    std::function<void(Bench&)> wait;    // the palette's call that waits
+    std::function<void(Bench&)> prepare;  // the host brought to the wait; may be empty
+    std::function<void(Bench&)> wait;     // the palette's call that waits
     std::vector<std::string> not_in = {}; // versions where the tool refuses before waiting
 };
 
@@ -154,13 +154,15 @@ const WaitCase kWaits[] = {
     {"prompt wait", {}, [](Bench& b) { b.link.wait_for_prompt("never shown", true); }},
     {"command back to the idle prompt", [](Bench& b) { b.hang("tessaly_wait"); },
      [](Bench& b) { b.link.send_command("tessaly_wait "); }},
-    {"point pick", {},
+    {"point pick",
+     {},
      [](Bench& b) {
          double x = 0;
          double y = 0;
          b.link.pick_point("", x, y);
      }},
-    {"block insertion point", {},
+    {"block insertion point",
+     {},
      [](Bench& b) { b.link.insert_dxf_block("blk", one_line(), 0, true, ""); }},
     {"history copy", [](Bench& b) { b.hang("copyhist"); },
      [](Bench& b) { b.link.read_command_history(); }},
@@ -168,7 +170,9 @@ const WaitCase kWaits[] = {
      [](Bench& b) { b.link.read_current_layer(); }},
     // The draw request and the pages that pick on their own.
     {"draw request insertion", {}, [](Bench& b) { b.press(Bench::block_page()); }},
-    {"chamfer label picks", {}, [](Bench& b) { b.press(chamfer_request(ChamferPage{})); },
+    {"chamfer label picks",
+     {},
+     [](Bench& b) { b.press(chamfer_request(ChamferPage{})); },
      {"LT 2014"}},
     {"chamfer label typing",
      [](Bench& b) {
@@ -207,7 +211,11 @@ const WaitCase kWaits[] = {
          options.sort = "選択順";
          b.acquire(options);
      }},
-    {"block leader pick", {}, [](Bench& b) { run_block_leader(b.link, b.desktop, {true, true}); }},
+    {"block leader pick",
+     {},
+     [](Bench& b) {
+         run_block_leader(b.link, b.desktop, {true, true});
+     }},
     {"block leader text edit",
      [](Bench& b) {
          b.host->drawing().add_entity(block_reference("AB"));
@@ -216,7 +224,9 @@ const WaitCase kWaits[] = {
          b.host->queue_pick({30, 40});
          b.hang("ddedit");
      },
-     [](Bench& b) { run_block_leader(b.link, b.desktop, {true, true}); }},
+     [](Bench& b) {
+         run_block_leader(b.link, b.desktop, {true, true});
+     }},
 };
 
 TEST(HostGoneDuringWait, EveryWaitEndsWithinASecondAndThePaletteGoesOn) {
@@ -233,9 +243,9 @@ TEST(HostGoneDuringWait, EveryWaitEndsWithinASecondAndThePaletteGoesOn) {
             });
             row.wait(bench);
             // The wait was still running when the host went, and ended soon after.
-            ASSERT_TRUE(closed_at) << "the wait ended before the host closed"
-                                   << (bench.messages.empty() ? "" : ": ")
-                                   << (bench.messages.empty() ? "" : bench.messages[0].text);
+            ASSERT_TRUE(closed_at)
+                << "the wait ended before the host closed" << (bench.messages.empty() ? "" : ": ")
+                << (bench.messages.empty() ? "" : bench.messages[0].text);
             EXPECT_LE(bench.desktop.tick_count() - *closed_at, 1000u);
             EXPECT_TRUE(bench.ui_enabled);
             // The wait was the one meant: the command made to hang had been typed.
