@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -303,21 +304,27 @@ std::vector<std::string> build_text_table(const std::vector<DxfTextEntry>& entri
     if (placed.empty()) return {};
     const std::vector<double> columns = cluster_values(placed, true, tolerance_x);
     const std::vector<double> rows = cluster_values(placed, false, tolerance_y);
-    std::vector<std::vector<std::string>> cells(rows.size(), std::vector<std::string>(2));
+    // Only the filled cells are kept: a drawing whose texts share no row or column (a
+    // diagonal) would otherwise hold rows times columns strings besides the output.
+    std::vector<std::map<std::size_t, const std::string*>> cells(rows.size());
     for (const DxfTextEntry& e : placed) {
         const std::size_t column = nearest(columns, *parse_real(e.x));
         const std::size_t row = rows.size() - 1 - nearest(rows, *parse_real(e.y));
-        std::vector<std::string>& line = cells[row];
-        if (line.size() <= column) line.resize(column + 1);
-        line[column] = e.text;
+        cells[row][column] = &e.text;
     }
     std::vector<std::string> table;
     table.reserve(cells.size());
     for (const auto& line : cells) {
+        const std::size_t width =
+            std::max<std::size_t>(2, line.empty() ? 0 : line.rbegin()->first + 1);
         std::string text;
-        for (std::size_t k = 0; k < line.size(); ++k) {
+        auto cell = line.begin();
+        for (std::size_t k = 0; k < width; ++k) {
             if (k > 0) text += separator;
-            text += line[k];
+            if (cell != line.end() && cell->first == k) {
+                text += *cell->second;
+                ++cell;
+            }
         }
         table.push_back(std::move(text));
     }

@@ -1,14 +1,28 @@
 // Fuzz target: the substitute host's command line, fed as the palette feeds it (CP932 bytes by
-// copy-data or through the clipboard), with scripted picks and Esc among the input.
+// copy-data or through the clipboard), with scripted picks and Esc among the input. The
+// commands that write a file at a typed path (dxfout) are replaced by one that refuses, so no
+// input can write, overwrite or truncate a file anywhere; reading commands (-insert) stay.
 #include "platform/cp932.h"
 #include "platform/sim_desktop.h"
+#include "sim_host/command_interpreter.h"
 #include "sim_host/sim_host.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace {
+
+// Stands in for a command that would write a file: it ends at once as a failed command does.
+class RefusedWriter final : public tessaly::sim::Command {
+  public:
+    void start(tessaly::sim::CommandContext& ctx) override { ctx.fail("fuzz: no file writing"); }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -18,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tessaly::sim::HostOptions options;
     options.version = versions[data[0] % versions.size()];
     tessaly::sim::SimHost host(desktop, options);
+    host.add_command("dxfout", [] { return std::make_unique<RefusedWriter>(); });
     // The second byte scripts the user's answers to point prompts: a pick or an Esc each.
     for (int i = 0; i < 4; ++i) {
         if (data[1] & (1u << i))
