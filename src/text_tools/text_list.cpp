@@ -1,6 +1,7 @@
 // Text list rules of the text acquisition window and the block leader.
 #include "text_tools/text_list.h"
 
+#include "host/host_text.h"
 #include "platform/cp932.h"
 
 #include <algorithm>
@@ -28,22 +29,6 @@ std::string replace_all(std::string_view text, std::string_view source, std::str
 
 std::string reversed(std::string_view text) {
     return std::string(text.rbegin(), text.rend());
-}
-
-// Splits at CR LF, CR or LF; a final line break adds no line.
-std::vector<std::string> lines_of(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
 }
 
 } // namespace
@@ -116,8 +101,8 @@ std::vector<std::string> finish_text_list(std::vector<std::string> lines,
         std::string joined;
         for (const std::string& line : lines)
             joined += line + "\r\n";
-        lines = lines_of(replace_until_gone(std::move(joined), replacement_token(row.source),
-                                            replacement_token(row.target)));
+        lines = split_lines(replace_until_gone(std::move(joined), replacement_token(row.source),
+                                               replacement_token(row.target)));
     }
 
     // Paragraph split: each paragraph becomes a line, with the line's prefix up to the
