@@ -1,6 +1,7 @@
 // Bad values given to every field of every page through tessaly-cli block: the page's message
 // (exit 1), a refusal of the argument (exit 2) or a DXF file that ezdxf reads, and never a
 // layer name the host would refuse inside that file.
+#include "bad_values.h"
 #include "cli_runner.h"
 #include "ezdxf_audit.h"
 #include "platform/cp932.h"
@@ -21,27 +22,8 @@ using cli_runner::CliRun;
 using test_bytes::read_bytes;
 using test_bytes::write_bytes;
 
-struct BadValue {
-    const char* name;
-    std::string text;
-};
-
-const std::vector<BadValue>& bad_values() {
-    static const std::vector<BadValue> values = {
-        {"empty", ""},
-        {"letters", "abc"},
-        {"overflow", "1e999"},
-        {"nan", "nan"},
-        {"minus_zero", "-0"},
-        {"full_width_digits", "１２"},
-        {"surrounding_spaces", " 12 "},
-        {"dots_backslash", "..\\x"},
-        {"line_break", "1\r\n2"},
-        {"long", std::string(400, '9')},
-        {"not_in_cp932", "1\xF0\x9F\x98\x80"}, // U+1F600
-    };
-    return values;
-}
+using bad_input::bad_values;
+using bad_input::BadValue;
 
 // A page of `block`, the arguments that make it read every field below, and the fields.
 struct Page {

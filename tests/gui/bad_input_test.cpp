@@ -1,6 +1,7 @@
 // Bad values typed into every field of every page, each of the page's buttons pressed: the
 // page's message before anything reaches the host, or a drawing of finite numbers; the palette
 // usable again after every press.
+#include "../bad_values.h"
 #include "draw/page_controls.h"
 #include "gui/bolt_page_widget.h"
 #include "gui/centre_line_page_widget.h"
@@ -18,27 +19,8 @@
 namespace tessaly::testing {
 namespace {
 
-struct BadValue {
-    const char* name;
-    std::string text;
-};
-
-const std::vector<BadValue>& bad_values() {
-    static const std::vector<BadValue> values = {
-        {"empty", ""},
-        {"letters", "abc"},
-        {"overflow", "1e999"},
-        {"nan", "nan"},
-        {"minus_zero", "-0"},
-        {"full_width_digits", "１２"},
-        {"surrounding_spaces", " 12 "},
-        {"dots_backslash", "..\\x"},
-        {"line_break", "1\r\n2"},
-        {"long", std::string(400, '9')},
-        {"not_in_cp932", "1\xF0\x9F\x98\x80"}, // U+1F600
-    };
-    return values;
-}
+using bad_input::bad_values;
+using bad_input::BadValue;
 
 // A field of a page and how a person's typing reaches it.
 struct Field {
