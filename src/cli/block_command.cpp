@@ -5,6 +5,7 @@
 #include "base/number.h"
 #include "cli/cli_pages.h"
 #include "cli/keyway_commands.h"
+#include "cli/options.h"
 #include "cli/output_file.h"
 #include "draw/bolt.h"
 #include "draw/bolt_page.h"
@@ -94,17 +95,6 @@ CliOutcome deliver(const BlockOptions& options, const std::string& name,
     return outcome;
 }
 
-// A control given twice (by name or label) is a mistake, not "the last one wins".
-std::optional<std::string> repeated(std::vector<std::string_view>& seen,
-                                    std::optional<std::string_view> control) {
-    if (!control) return std::nullopt;
-    for (const std::string_view earlier : seen)
-        if (earlier == *control)
-            return std::string(*control) + " が二度指定されています / is given twice";
-    seen.push_back(*control);
-    return std::nullopt;
-}
-
 // Only what the palette's enabled buttons offer: 作図 (↓) in plan or top view, the arrows in
 // side view. The direction as the generator takes it, or the error.
 std::optional<std::string> pressed_direction(const BlockOptions& options, bool arrow_mode,
@@ -145,7 +135,7 @@ CliOutcome run_screw_hole(const BlockOptions& options, const std::vector<Assignm
     apply_screw_hole_settings(settings, page);
     std::vector<std::string_view> seen;
     for (const Assignment& assignment : values) {
-        if (auto error = repeated(seen, screw_hole_control(assignment.name)))
+        if (auto error = repeated_control(seen, screw_hole_control(assignment.name)))
             return bad_arguments(*error);
         if (auto error = set_screw_hole_control(table, page, assignment.name, assignment.value))
             return bad_arguments(*error);
@@ -182,7 +172,7 @@ CliOutcome run_bolt(const BlockOptions& options, const std::vector<Assignment>& 
     std::optional<std::string> typed_length;
     for (const Assignment& assignment : values) {
         const std::optional<std::string_view> control = bolt_control(assignment.name);
-        if (auto error = repeated(seen, control)) return bad_arguments(*error);
+        if (auto error = repeated_control(seen, control)) return bad_arguments(*error);
         if (auto error = set_bolt_control(holes, page, assignment.name, assignment.value))
             return bad_arguments(*error);
         if (control == "ComboBox8") typed_length = std::string(assignment.value);
@@ -589,25 +579,9 @@ CliOutcome run_block_command(const std::vector<std::string_view>& args) {
 
     BlockOptions options;
     std::vector<Assignment> values;
-    // An option's value: "--name VALUE" or "--name=VALUE"; a second use is a mistake.
     const auto take_value = [&](std::size_t& i, std::string_view option,
-                                std::optional<std::string>& slot) -> std::optional<std::string> {
-        const std::string_view arg = args[i];
-        std::string_view value;
-        if (arg.size() > option.size() && arg[option.size()] == '=') {
-            value = arg.substr(option.size() + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return std::string(option) + " に値がありません / needs a value";
-        }
-        if (slot) return std::string(option) + " が二度指定されています / is given twice";
-        slot = std::string(value);
-        return std::nullopt;
-    };
-    const auto is_option = [](std::string_view arg, std::string_view option) {
-        return arg == option ||
-               (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=');
+                                std::optional<std::string>& slot) {
+        return take_option_value(args, i, option, slot);
     };
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view arg = args[i];

@@ -5,6 +5,7 @@
 
 #include "base/number.h"
 #include "cli/cli_pages.h"
+#include "cli/options.h"
 #include "draw/draw_request.h"
 #include "host/host_link.h"
 #include "platform/cp932.h"
@@ -188,22 +189,8 @@ CliOutcome run_draw_command(const std::vector<std::string_view>& args) {
     DrawOptions options;
     PageArgs page_args;
     const auto take_value = [&](std::size_t& i, std::string_view option,
-                                std::optional<std::string>& slot) -> std::optional<std::string> {
-        const std::string_view arg = args[i];
-        std::string_view value;
-        if (arg.size() > option.size() && arg[option.size()] == '=')
-            value = arg.substr(option.size() + 1);
-        else if (i + 1 < args.size())
-            value = args[++i];
-        else
-            return std::string(option) + " に値がありません / needs a value";
-        if (slot) return std::string(option) + " が二度指定されています / is given twice";
-        slot = std::string(value);
-        return std::nullopt;
-    };
-    const auto is_option = [](std::string_view arg, std::string_view option) {
-        return arg == option ||
-               (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=');
+                                std::optional<std::string>& slot) {
+        return take_option_value(args, i, option, slot);
     };
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view arg = args[i];

@@ -1,6 +1,7 @@
 // The keyway and retaining-ring pages on the command line, and the reference command.
 #include "cli/keyway_commands.h"
 
+#include "cli/cli_pages.h"
 #include "draw/keyway.h"
 #include "draw/page_controls.h"
 #include "draw/ring_groove.h"
@@ -22,12 +23,7 @@ std::optional<std::string> apply_values(Page& page, const std::vector<PageValue>
                                         Set set) {
     std::vector<std::string_view> seen;
     for (const auto& [name, value] : values) {
-        if (const std::optional<std::string_view> control = find(name)) {
-            for (const std::string_view earlier : seen)
-                if (earlier == *control)
-                    return std::string(*control) + " が二度指定されています / is given twice";
-            seen.push_back(*control);
-        }
+        if (auto error = repeated_control(seen, find(name))) return error;
         if (auto error = set(page, name, value)) return error;
     }
     return std::nullopt;
