@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
     palette.show();
     host.show();
     QTimer::singleShot(0, &app, [&] {
-        palette.repaint();
-        host.repaint();
+        // As tessaly does: grab() paints even where no screen exposes the windows.
+        palette.grab();
+        host.grab();
         QCoreApplication::quit();
     });
     return app.exec();

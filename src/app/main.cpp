@@ -135,10 +135,12 @@ int run_palette(QApplication& app, Desktop& desktop, const std::string& target_v
             schedule_screenshot(palette, *substitute_host, *host_window, *file);
     }
     if (QCoreApplication::arguments().contains(QStringLiteral("--quit-after-first-frame"))) {
-        // Once the loop has taken the show events: paint every window now, then leave.
+        // Once the loop has taken the show events: paint every window, then leave. A window
+        // without a screen to show on (offscreen) is never exposed, so repaint() would paint
+        // nothing; grab() paints the window and every visible child as the screen would.
         QTimer::singleShot(0, &app, [&] {
-            palette.repaint();
-            if (host_window) host_window->repaint();
+            palette.grab();
+            if (host_window) host_window->grab();
             QCoreApplication::quit();
         });
     }

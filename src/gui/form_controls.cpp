@@ -3,7 +3,11 @@
 
 #include "gui/drop_down_width.h"
 
+#include <QEvent>
+#include <QFont>
 #include <QPalette>
+
+#include <utility>
 
 namespace tessaly::form {
 namespace {
@@ -13,12 +17,51 @@ template <class Widget> Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
+// Most captions sit on pages and panels that are hidden at start; measuring a caption lays out
+// its text and loads its glyphs, so a control takes its size when it is first shown.
+template <class Widget> class SizedWhenShown : public Widget {
+  public:
+    using Widget::Widget;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        if (!sized_) {
+            sized_ = true;
+            this->adjustSize();
+        }
+        Widget::showEvent(event);
+    }
+
+  private:
+    bool sized_ = false;
+};
+
+// Sets a font on a widget when it is first shown, then goes.
+class FontWhenShown : public QObject {
+  public:
+    FontWhenShown(QWidget* widget, QFont font) : QObject(widget), font_(std::move(font)) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            static_cast<QWidget*>(watched)->setFont(font_);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QFont font_;
+};
+
 } // namespace
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    auto* widget = named(new QLabel(caption, parent), name);
+    auto* widget = named(new SizedWhenShown<QLabel>(caption, parent), name);
     widget->move(x, y);
-    widget->adjustSize();
     return widget;
 }
 
@@ -48,19 +91,17 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& text, int x, i
 
 QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption, bool checked, int x,
                      int y) {
-    auto* widget = named(new QCheckBox(caption, parent), name);
+    auto* widget = named(new SizedWhenShown<QCheckBox>(caption, parent), name);
     widget->setChecked(checked);
     widget->move(x, y);
-    widget->adjustSize();
     return widget;
 }
 
 QRadioButton* radio_button(QWidget* parent, const char* name, const QString& caption, bool checked,
                            int x, int y) {
-    auto* widget = named(new QRadioButton(caption, parent), name);
+    auto* widget = named(new SizedWhenShown<QRadioButton>(caption, parent), name);
     widget->setChecked(checked);
     widget->move(x, y);
-    widget->adjustSize();
     return widget;
 }
 
@@ -70,6 +111,10 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int x, int y, int width,
     widget->setGeometry(x, y, width, height);
     make_silver(widget);
     return widget;
+}
+
+void set_font_when_shown(QWidget* widget, const QFont& font) {
+    new FontWhenShown(widget, font);
 }
 
 void make_silver(QWidget* widget) {

@@ -37,7 +37,8 @@ inline std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
-/// A label; `name` may be empty where the form gives it none worth naming.
+/// A label; `name` may be empty where the form gives it none worth naming. Labels, check boxes
+/// and radio buttons fit their captions when first shown.
 QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y);
 /// A drop-down list combo with its items and the selected index (-1: none).
 QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, int selected,
@@ -52,6 +53,9 @@ QRadioButton* radio_button(QWidget* parent, const char* name, const QString& cap
                            int x, int y);
 /// A read-only memo with a silver background.
 QPlainTextEdit* memo(QWidget* parent, const char* name, int x, int y, int width, int height);
+/// Gives the widget `font` when it is first shown: a face of its own costs a font load at start,
+/// which a widget on a hidden panel need not pay until it is seen.
+void set_font_when_shown(QWidget* widget, const QFont& font);
 /// Gives the widget a silver background, as the form's reference controls have.
 void make_silver(QWidget* widget);
 

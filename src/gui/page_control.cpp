@@ -1,6 +1,7 @@
 // PageControl1: tab pages with their tabs on several rows.
 #include "gui/page_control.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
 
@@ -30,7 +31,7 @@ int PageControl::add_page(QWidget* page, const QString& caption) {
     button->setFocusPolicy(Qt::TabFocus);
     group_->addButton(button);
     stack_->addWidget(page);
-    tabs_.push_back({button, page});
+    tabs_.push_back({button, page, QFontMetrics(font()).horizontalAdvance(caption) + kTabPadding});
     if (current_ < 0) set_current_index(0);
     lay_out_tabs();
     return count() - 1;
@@ -90,16 +91,26 @@ void PageControl::resizeEvent(QResizeEvent* event) {
     lay_out_tabs();
 }
 
+void PageControl::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    const QFontMetrics metrics(font());
+    for (Tab& tab : tabs_)
+        tab.wanted_width = metrics.horizontalAdvance(tab.button->text()) + kTabPadding;
+    lay_out_tabs();
+}
+
 // Given the tabs in page order and the control's width, we fill rows from the left, start a
 // new row when the next tab would not fit, and stretch each row's tabs over the full width.
+// Captions are measured once, when added: laying out runs at every page added and every
+// resize, and measuring a caption shapes its text.
 void PageControl::lay_out_tabs() {
-    const QFontMetrics metrics(font());
-    const int row_height = metrics.height() + kTabExtraHeight;
+    const int row_height = QFontMetrics(font()).height() + kTabExtraHeight;
     const int available = std::max(1, width());
     std::vector<std::vector<std::size_t>> rows(1);
     int used = 0;
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        const int wanted = metrics.horizontalAdvance(tabs_[i].button->text()) + kTabPadding;
+        const int wanted = tabs_[i].wanted_width;
         if (!rows.back().empty() && used + wanted > available) {
             rows.emplace_back();
             used = 0;
@@ -112,11 +123,11 @@ void PageControl::lay_out_tabs() {
         if (row.empty()) continue;
         int total = 0;
         for (std::size_t i : row)
-            total += metrics.horizontalAdvance(tabs_[i].button->text()) + kTabPadding;
+            total += tabs_[i].wanted_width;
         int x = 0;
         for (std::size_t k = 0; k < row.size(); ++k) {
             const std::size_t i = row[k];
-            const int wanted = metrics.horizontalAdvance(tabs_[i].button->text()) + kTabPadding;
+            const int wanted = tabs_[i].wanted_width;
             const int w = k + 1 == row.size() ? available - x : wanted * available / total;
             tabs_[i].button->setGeometry(x, y, w, row_height);
             x += w;

@@ -40,6 +40,7 @@ class PageControl : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void tab_clicked(QAbstractButton* button);
@@ -48,6 +49,7 @@ class PageControl : public QWidget {
     struct Tab {
         QToolButton* button;
         QWidget* page;
+        int wanted_width; ///< the caption's width with padding, measured once
     };
     std::vector<Tab> tabs_;
     QButtonGroup* group_;

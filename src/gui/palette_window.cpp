@@ -75,7 +75,6 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
     grid_ = new QTableWidget(client_);
     CaptureCommands::prepare_grid(grid_);
     grid_->setGeometry(pages_->geometry());
-    dimension_list_ = new DimensionListWindow(this);
 
     menu_ = new PaletteMenu(menuBar());
     capture_ = new CaptureCommands(
@@ -91,26 +90,54 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
     pages_->set_current_index(0);
     page_changed();
 
-    // The settings come after the nominal lists are filled, as they select among them.
-    layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
-    layer_dialog_->set_capture([this] { return capture_->capture(); });
     run_modal_ = [](QDialog& dialog) { return dialog.exec(); };
-    // TForm6 reads its replacement rows with the palette's settings.
-    std::filesystem::path export_path = environment_.executable;
-    export_path.replace_extension(".dxf");
-    text_window_ = new TextAcquisitionWindow(environment_.link, environment_.desktop,
-                                             environment_.dialogs, export_path, this);
-    leader_window_ =
-        new BlockLeaderWindow(environment_.link, environment_.desktop, environment_.dialogs, this);
+    // The settings come after the nominal lists are filled, as they select among them.
     load_settings();
     // The keyway and ring pages select with the rules and fit class just read.
-    rules_dialog_ = new NominalRulesDialog(this);
     keyway_page_->start();
     ring_groove_page_->start();
     connect_session_end();
 }
 
 PaletteWindow::~PaletteWindow() = default;
+
+// The windows and dialogs of the menu are built on first use: most sessions open few of them,
+// and each costs start-up time.
+DimensionListWindow* PaletteWindow::dimension_list_window() {
+    if (!dimension_list_) dimension_list_ = new DimensionListWindow(this);
+    return dimension_list_;
+}
+
+TextAcquisitionWindow* PaletteWindow::text_window() {
+    if (!text_window_) {
+        std::filesystem::path export_path = environment_.executable;
+        export_path.replace_extension(".dxf");
+        text_window_ = new TextAcquisitionWindow(environment_.link, environment_.desktop,
+                                                 environment_.dialogs, export_path, this);
+        text_window_->set_rows(replacement_rows_);
+    }
+    return text_window_;
+}
+
+BlockLeaderWindow* PaletteWindow::leader_window() {
+    if (!leader_window_)
+        leader_window_ = new BlockLeaderWindow(environment_.link, environment_.desktop,
+                                               environment_.dialogs, this);
+    return leader_window_;
+}
+
+LayerListDialog* PaletteWindow::layer_list_dialog() {
+    if (!layer_dialog_) {
+        layer_dialog_ = new LayerListDialog(environment_.link, environment_.dialogs, this);
+        layer_dialog_->set_capture([this] { return capture_->capture(); });
+    }
+    return layer_dialog_;
+}
+
+NominalRulesDialog* PaletteWindow::rules_dialog() {
+    if (!rules_dialog_) rules_dialog_ = new NominalRulesDialog(this);
+    return rules_dialog_;
+}
 
 void PaletteWindow::build_pages() {
     const ScrewHoleTable& table = environment_.screw_hole_table;
@@ -182,8 +209,8 @@ void PaletteWindow::open_text_tool(bool block_leader) {
     if (!link.host_captured() || !link.captured_windows_exist()) capture_->capture();
     // A missing text window opens nothing: the tools minimize it after each listing.
     if (!link.host_captured() || !link.command_edit_found() || !link.text_window_found()) return;
-    QDialog* window =
-        block_leader ? static_cast<QDialog*>(leader_window_) : static_cast<QDialog*>(text_window_);
+    QDialog* window = block_leader ? static_cast<QDialog*>(leader_window())
+                                   : static_cast<QDialog*>(text_window());
     move_on_screen(window, pos()); // at the palette's place, whole on its screen
     run_modal_(*window);
 }
@@ -314,10 +341,11 @@ void PaletteWindow::show_dimension_list() {
         text = bolt_dimension_list(environment_.screw_hole_table, fastener_tables_);
     else
         return; // the other pages show their reference values on their own panels
-    dimension_list_->set_list_text(text);
+    DimensionListWindow& window = *dimension_list_window();
+    window.set_list_text(text);
     // It stays where it was made, centred in the work area: only the text tools open at the
     // palette, whose place at the screen's edge would leave a window this wide half off it.
-    run_modal_(*dimension_list_);
+    run_modal_(window);
 }
 
 void PaletteWindow::show_grid(bool shown) {

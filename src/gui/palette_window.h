@@ -10,10 +10,12 @@
 #include "settings/palette_settings.h"
 #include "tables/bolt_tables.h"
 #include "tables/screw_hole_table.h"
+#include "text_tools/text_list.h"
 
 #include <QMainWindow>
 #include <QTableWidget>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -87,7 +89,8 @@ class PaletteWindow : public QMainWindow {
     RingGroovePageWidget* ring_groove_page() const { return ring_groove_page_; }
     CentreLinePageWidget* centre_line_page() const { return centre_line_page_; }
     XyPageWidget* xy_page() const { return xy_page_; }
-    DimensionListWindow* dimension_list_window() const { return dimension_list_; } ///< TForm4
+    /// TForm4, built when first asked for (as every window the menu opens) and then reused.
+    DimensionListWindow* dimension_list_window();
     /// The fastener tables of the bolt page, built once when the palette is created.
     const FastenerTables& fastener_tables() const { return fastener_tables_; }
 
@@ -121,19 +124,19 @@ class PaletteWindow : public QMainWindow {
     /// The nominal auto-selection rules from the settings file (呼び自動選択).
     NominalSelectRules& nominal_rules() { return nominal_rules_; }
 
-    /// TForm6 (文字取得) and TForm7 (ブロック引出線), created with the palette and reused.
-    TextAcquisitionWindow* text_window() const { return text_window_; }
-    BlockLeaderWindow* leader_window() const { return leader_window_; }
+    /// TForm6 (文字取得) and TForm7 (ブロック引出線).
+    TextAcquisitionWindow* text_window();
+    BlockLeaderWindow* leader_window();
     /// menu_help_mojiClick and menu_help_blckClick: captures the host when needed and shows
     /// the tool window modally at the palette's place.
     void open_text_tool(bool block_leader);
     /// The manual shown by the palette itself where no text viewer opens it; null until then.
     ManualWindow* manual_window() const { return manual_window_; }
 
-    /// TForm2, created with the palette and reused.
-    LayerListDialog* layer_list_dialog() const { return layer_dialog_; }
-    /// TForm3 (呼び自動選択), created with the palette and reused.
-    NominalRulesDialog* rules_dialog() const { return rules_dialog_; }
+    /// TForm2.
+    LayerListDialog* layer_list_dialog();
+    /// TForm3 (呼び自動選択).
+    NominalRulesDialog* rules_dialog();
     /// How the palette shows its modal dialogs (TForm2): the dialog's result. Tests answer
     /// the dialog here instead of a person.
     void set_modal_runner(std::function<int(QDialog&)> run) { run_modal_ = std::move(run); }
@@ -216,6 +219,8 @@ class PaletteWindow : public QMainWindow {
     LayerListDialog* layer_dialog_ = nullptr;
     NominalRulesDialog* rules_dialog_ = nullptr;
     TextAcquisitionWindow* text_window_ = nullptr;
+    /// TForm6's replacement rows from the settings file, until the window is built.
+    std::array<ReplacementRow, 3> replacement_rows_{};
     BlockLeaderWindow* leader_window_ = nullptr;
     std::function<int(QDialog&)> run_modal_;
     ChamferLabelSettings chamfer_label_;

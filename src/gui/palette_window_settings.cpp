@@ -81,7 +81,8 @@ void PaletteWindow::load_settings() {
     if (settings.left == default_left && settings.top == default_top)
         default_place_ = QPoint(default_left, default_top);
     apply_settings(settings);
-    text_window_->set_rows(load_replacement_rows(file.document));
+    replacement_rows_ = load_replacement_rows(file.document);
+    if (text_window_) text_window_->set_rows(replacement_rows_);
 }
 
 void PaletteWindow::place_when_shown() {
@@ -217,7 +218,8 @@ bool PaletteWindow::save_settings() {
         return false;
     }
     std::vector<std::string> kept = save_palette_settings(file.document, current_settings());
-    for (std::string& key : save_replacement_rows(file.document, text_window_->rows()))
+    for (std::string& key : save_replacement_rows(file.document, text_window_ ? text_window_->rows()
+                                                                              : replacement_rows_))
         kept.push_back(std::move(key));
     std::string error;
     if (!file.document.save(settings_path(), &error)) {
@@ -253,9 +255,10 @@ void PaletteWindow::choose_target_version() {
 
 void PaletteWindow::open_rules_dialog(bool from_ring_page) {
     const std::string ring_kind = utf8(ring_groove_page_->kind()->currentText());
-    rules_dialog_->prepare(nominal_rules_, front_rule_group(from_ring_page, ring_kind));
-    if (run_modal_(*rules_dialog_) != QDialog::Accepted) return;
-    rules_dialog_->apply(nominal_rules_);
+    NominalRulesDialog& dialog = *rules_dialog();
+    dialog.prepare(nominal_rules_, front_rule_group(from_ring_page, ring_kind));
+    if (run_modal_(dialog) != QDialog::Accepted) return;
+    dialog.apply(nominal_rules_);
     keyway_page_->diameter_changed();
     ring_groove_page_->diameter_changed();
     save_settings();
@@ -266,10 +269,11 @@ void PaletteWindow::open_layer_list() {
     std::vector<std::string> used;
     for (const QComboBox* combo : combos)
         used.push_back(utf8(combo->currentText()));
-    layer_dialog_->prepare(combo_items(combos.front()), used, environment_.link.host_captured());
-    if (run_modal_(*layer_dialog_) != QDialog::Accepted) return;
+    LayerListDialog& dialog = *layer_list_dialog();
+    dialog.prepare(combo_items(combos.front()), used, environment_.link.host_captured());
+    if (run_modal_(dialog) != QDialog::Accepted) return;
     for (QComboBox* combo : combos)
-        replace_layer_items(combo, layer_dialog_->layers());
+        replace_layer_items(combo, dialog.layers());
     save_settings();
 }
 

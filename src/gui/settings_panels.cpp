@@ -123,7 +123,7 @@ void SettingsPanels::build_keyway(QWidget* client) {
     make_silver(keyway_.fit);
     label(box, "", QStringLiteral("許容差"), kLeft, 58);
     keyway_.tolerances = memo(box, "Memo201", kLeft, 74, 97, 135);
-    keyway_.tolerances->setFont(fixed_pitch_font(box->font()));
+    set_font_when_shown(keyway_.tolerances, fixed_pitch_font(box->font()));
 }
 
 void SettingsPanels::build_ring_groove(QWidget* client) {
@@ -133,7 +133,7 @@ void SettingsPanels::build_ring_groove(QWidget* client) {
         check_box(box, "CheckBox252", QStringLiteral("１欄優先"), true, kLeft, 18);
     label(box, "", QStringLiteral("許容差"), kLeft, 42);
     ring_groove_.tolerances = memo(box, "Memo251", kLeft, 58, 97, 151);
-    ring_groove_.tolerances->setFont(fixed_pitch_font(box->font()));
+    set_font_when_shown(ring_groove_.tolerances, fixed_pitch_font(box->font()));
 }
 
 std::vector<QComboBox*> SettingsPanels::layer_combos() const {

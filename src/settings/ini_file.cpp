@@ -202,13 +202,26 @@ struct SectionRange {
     std::size_t end = 0;    // index of the next section header, or the line count
 };
 
+// Only a line whose first non-blank byte is '[' can be a section header. Every lookup walks the
+// file from the top, and the palette reads and writes a few hundred values at a time, so the
+// walk looks at that byte before classifying a line.
+bool starts_with_bracket(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first != std::string_view::npos && text[first] == '[';
+}
+
+bool is_section(std::string_view text) {
+    return starts_with_bracket(text) && classify(text).kind == LineKind::section;
+}
+
 std::optional<SectionRange> find_section(const std::vector<std::string>& lines,
                                          std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!starts_with_bracket(lines[i])) continue;
         const Line line = classify(lines[i]);
         if (line.kind != LineKind::section || !same_name(line.name, section)) continue;
         std::size_t end = i + 1;
-        while (end < lines.size() && classify(lines[end]).kind != LineKind::section)
+        while (end < lines.size() && !is_section(lines[end]))
             ++end;
         return SectionRange{i, end};
     }

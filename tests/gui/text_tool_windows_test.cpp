@@ -141,5 +141,21 @@ TEST_F(TextToolWindowsTest, ReplacementRowsLoadAndSaveWithTheSettings) {
     EXPECT_EQ(load_replacement_rows(load.document)[0].source, "ＡＢ");
 }
 
+TEST_F(TextToolWindowsTest, ReplacementRowsSurviveASessionThatNeverOpensTheWindow) {
+    {
+        ProfileDocument document;
+        document.write_text("文字取得、置換", "２先", "；");
+        document.write_flag("文字取得、置換", "２有無", true);
+        ASSERT_TRUE(document.save(folder_ / "tessaly.ini", nullptr));
+    }
+    start();
+    ASSERT_TRUE(palette_->save_settings());
+    const auto rows =
+        load_replacement_rows(ProfileDocument::load(folder_ / "tessaly.ini").document);
+    EXPECT_TRUE(rows[1].on);
+    EXPECT_EQ(rows[1].target, "；");
+    EXPECT_EQ(rows[1].source, "改行"); // the default, which the file did not set
+}
+
 } // namespace
 } // namespace tessaly::testing
