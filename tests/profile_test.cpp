@@ -414,7 +414,11 @@ TEST(Profile, EditsLandInTheirPlace) {
         ProfileDocument document = parsed(row.before);
         document.set_value(row.section, row.key, row.value);
         EXPECT_EQ(joined(document.lines()), row.after);
+        EXPECT_EQ(document.changed(), std::string_view(row.before) != row.after);
     }
+    ProfileDocument refused = parsed("[a]\nx=1\n");
+    refused.set_value("a", "x", "1\n2");
+    EXPECT_TRUE(refused.changed()); // saving reports the refusal
 }
 
 TEST_F(ProfileFiles, MissingFileGivesDefaultsAndIsCreatedByTheFirstSave) {

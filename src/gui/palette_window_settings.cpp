@@ -221,8 +221,11 @@ bool PaletteWindow::save_settings() {
     for (std::string& key : save_replacement_rows(file.document, text_window_ ? text_window_->rows()
                                                                               : replacement_rows_))
         kept.push_back(std::move(key));
+    // A file that already holds these settings is left as it is: nothing to write, and no
+    // disk flush each time the palette closes.
+    const bool same_as_file = file.status == ProfileStatus::ok && !file.document.changed();
     std::string error;
-    if (!file.document.save(settings_path(), &error)) {
+    if (!same_as_file && !file.document.save(settings_path(), &error)) {
         tell_once("設定を保存できませんでした。\r\n\r\n" + error);
         return false;
     }

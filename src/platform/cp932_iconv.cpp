@@ -24,14 +24,40 @@ std::string reason(bool from_utf8, std::string_view input, std::size_t offset, i
     return detail::code_point_name(c.code) + " has no CP932 form" + at;
 }
 
+// One conversion descriptor per direction and thread, opened on first use: opening one loads
+// and sets up the character set tables, which costs more than converting a line, and the
+// settings file converts a few hundred lines each time it is read or written.
+class Descriptor {
+  public:
+    Descriptor(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Descriptor() {
+        if (valid()) iconv_close(cd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    /// The descriptor in its initial state.
+    iconv_t reset() {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return cd_;
+    }
+
+  private:
+    iconv_t cd_;
+};
+
 std::optional<std::string> convert(bool from_utf8, std::string_view input, CodecError* error) {
     const char* to = from_utf8 ? "CP932" : "UTF-8";
     const char* from = from_utf8 ? "UTF-8" : "CP932";
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    thread_local Descriptor to_cp932("CP932", "UTF-8");
+    thread_local Descriptor to_utf8("UTF-8", "CP932");
+    Descriptor& descriptor = from_utf8 ? to_cp932 : to_utf8;
+    if (!descriptor.valid()) {
         if (error) *error = {0, std::string("iconv cannot convert from ") + from + " to " + to};
         return std::nullopt;
     }
+    iconv_t cd = descriptor.reset();
     std::string output;
     output.resize(input.size() * 2 + 16);
     char* in = const_cast<char*>(input.data());
@@ -58,7 +84,6 @@ std::optional<std::string> convert(bool from_utf8, std::string_view input, Codec
         }
         break;
     }
-    iconv_close(cd);
     return result;
 }
 

@@ -382,6 +382,7 @@ void ProfileDocument::set_value(std::string_view section, std::string_view key,
         if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.emplace_back();
         lines_.push_back("[" + std::string(section) + "]");
         lines_.push_back(std::string(key) + "=" + stored);
+        changed_ = true;
         return;
     }
     if (const auto index = find_key(lines_, *range, key)) {
@@ -394,6 +395,7 @@ void ProfileDocument::set_value(std::string_view section, std::string_view key,
         while (keep < text.size() && is_blank(text[keep]))
             ++keep;
         text = text.substr(0, keep) + stored;
+        changed_ = true;
         return;
     }
     // A new key follows the section's last key line, so comments and blank lines that
@@ -403,6 +405,7 @@ void ProfileDocument::set_value(std::string_view section, std::string_view key,
         if (classify(lines_[i]).kind == LineKind::key) insert_at = i + 1;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
                   std::string(key) + "=" + stored);
+    changed_ = true;
 }
 
 std::string ProfileDocument::read_text(std::string_view section, std::string_view key,

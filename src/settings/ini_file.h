@@ -83,8 +83,13 @@ class ProfileDocument {
     /// The lines as they stand, UTF-8, without line ends.
     const std::vector<std::string>& lines() const { return lines_; }
 
+    /// True once set_value changed a line or refused a value: saving a document read from a
+    /// file that is not changed would write the same settings again.
+    bool changed() const { return changed_ || !save_block_.empty(); }
+
   private:
     std::vector<std::string> lines_;
+    bool changed_ = false;
     // Set by a failed load or a refused set_value; save() reports it instead of writing.
     std::string save_block_;
 };

@@ -403,6 +403,26 @@ TEST_F(SettingsFile, SavedWhenTheApplicationQuitsWithoutTheCloseOfThePalette) {
     EXPECT_EQ(saved("仕上", "サイズ"), "7");
 }
 
+TEST_F(SettingsFile, FileThatAlreadyHoldsTheSettingsIsLeftAsItIs) {
+    open_palette();
+    close_palette(); // writes every setting
+    // The same settings with LF line ends and a comment: rewriting would change both.
+    std::string bytes = read_bytes();
+    for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;)
+        bytes.replace(at, 2, "\n");
+    bytes = "; kept\n" + bytes;
+    write_bytes(bytes);
+    restart();
+    close_palette();
+    EXPECT_EQ(read_bytes(), bytes);
+
+    restart(); // a changed value writes the file as ever
+    control<QLineEdit>("Edit102")->setText(QStringLiteral("7"));
+    close_palette();
+    EXPECT_EQ(saved("仕上", "サイズ"), "7");
+    EXPECT_NE(read_bytes().find("; kept\r\n"), std::string::npos);
+}
+
 TEST_F(SettingsFile, FailedSaveIsToldOnceUntilASaveSucceeds) {
     // The settings file beside a program in a folder that does not exist cannot be written.
     palette_ = std::make_unique<PaletteWindow>(PaletteEnvironment{
