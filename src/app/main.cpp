@@ -101,9 +101,7 @@ std::vector<std::filesystem::path> block_folders(const std::filesystem::path& ex
 /// The host version the settings file beside the executable names ("LT 2000" without one).
 std::string saved_target_version() {
     const std::filesystem::path executable = to_path(QCoreApplication::applicationFilePath());
-    const ProfileLoad file = ProfileDocument::load(settings_path_for(executable));
-    return load_palette_settings(file.document, {}, 0, 0, builtin_screw_hole_table())
-        .target_version;
+    return load_target_version(ProfileDocument::load(settings_path_for(executable)).document);
 }
 
 /// Runs the palette on a desktop until it is closed.

@@ -13,11 +13,19 @@ constexpr int kDefaultColumnWidth = 48;
 
 } // namespace
 
-CaptureCommands::CaptureCommands(HostLink& link, Dialogs& dialogs, QTableWidget* grid,
-                                 QAction* info_item, std::function<void(bool)> show_grid,
-                                 QObject* parent)
-    : QObject(parent), link_(link), dialogs_(dialogs), grid_(grid), info_item_(info_item),
-      show_grid_(std::move(show_grid)) {}
+CaptureCommands::CaptureCommands(HostLink& link, Dialogs& dialogs,
+                                 std::function<QTableWidget*()> make_grid, QAction* info_item,
+                                 std::function<void(bool)> show_grid, QObject* parent)
+    : QObject(parent), link_(link), dialogs_(dialogs), make_grid_(std::move(make_grid)),
+      info_item_(info_item), show_grid_(std::move(show_grid)) {}
+
+QTableWidget* CaptureCommands::grid() {
+    if (!grid_) {
+        grid_ = make_grid_();
+        fill_grid();
+    }
+    return grid_;
+}
 
 void CaptureCommands::prepare_grid(QTableWidget* grid) {
     grid->setObjectName(QStringLiteral("StringGrid1"));
@@ -34,22 +42,22 @@ void CaptureCommands::prepare_grid(QTableWidget* grid) {
 }
 
 bool CaptureCommands::capture() {
-    std::vector<CapturedWindowRow> rows;
-    const bool captured = link_.capture(&rows);
-    fill_grid(rows);
+    rows_.clear();
+    const bool captured = link_.capture(&rows_);
+    if (grid_) fill_grid();
     if (!captured)
         dialogs_.show_message(MessageKind::confirmation, std::string(capture_failed_message));
     return captured;
 }
 
-void CaptureCommands::fill_grid(const std::vector<CapturedWindowRow>& rows) {
+void CaptureCommands::fill_grid() {
     // One row per visible window, then the empty row the next capture would write into.
     grid_->clearContents();
-    grid_->setRowCount(static_cast<int>(rows.size()) + 1);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    grid_->setRowCount(static_cast<int>(rows_.size()) + 1);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
         const int row = static_cast<int>(i);
-        grid_->setItem(row, 0, new QTableWidgetItem(form::qt(rows[i].column0)));
-        grid_->setItem(row, 1, new QTableWidgetItem(form::qt(rows[i].column1)));
+        grid_->setItem(row, 0, new QTableWidgetItem(form::qt(rows_[i].column0)));
+        grid_->setItem(row, 1, new QTableWidgetItem(form::qt(rows_[i].column1)));
     }
 }
 

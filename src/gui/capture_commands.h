@@ -17,9 +17,11 @@ class CaptureCommands : public QObject {
     Q_OBJECT
 
   public:
-    /// `grid` is StringGrid1; `show_grid` swaps it with the pages and the request buttons.
-    CaptureCommands(HostLink& link, Dialogs& dialogs, QTableWidget* grid, QAction* info_item,
-                    std::function<void(bool grid_shown)> show_grid, QObject* parent = nullptr);
+    /// `make_grid` builds StringGrid1 in its place, when it is first needed; `show_grid` swaps
+    /// it with the pages and the request buttons.
+    CaptureCommands(HostLink& link, Dialogs& dialogs, std::function<QTableWidget*()> make_grid,
+                    QAction* info_item, std::function<void(bool grid_shown)> show_grid,
+                    QObject* parent = nullptr);
 
     /// Sets up StringGrid1 as the form has it: two columns, a header row, editable, hidden.
     static void prepare_grid(QTableWidget* grid);
@@ -31,6 +33,9 @@ class CaptureCommands : public QObject {
     void toggle_info();
     /// True while StringGrid1 shows instead of the pages.
     bool info_shown() const { return info_shown_; }
+    /// StringGrid1 with the windows of the last capture. It is built and filled on first use:
+    /// the list is seldom opened, and every draw request captures.
+    QTableWidget* grid();
     /// menu_help_trgtClick: the version dialog; Ok sets the version and captures. True when
     /// the dialog was closed with Ok.
     bool choose_target_version();
@@ -41,11 +46,13 @@ class CaptureCommands : public QObject {
     }
 
   private:
-    void fill_grid(const std::vector<CapturedWindowRow>& rows);
+    void fill_grid();
 
     HostLink& link_;
     Dialogs& dialogs_;
-    QTableWidget* grid_;
+    std::function<QTableWidget*()> make_grid_;
+    QTableWidget* grid_ = nullptr;
+    std::vector<CapturedWindowRow> rows_;
     QAction* info_item_;
     std::function<void(bool)> show_grid_;
     bool info_shown_ = false;

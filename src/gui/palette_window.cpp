@@ -72,13 +72,15 @@ PaletteWindow::PaletteWindow(PaletteEnvironment environment, QWidget* parent)
     buttons_ = new ButtonCluster(client_);
     connect(buttons_, &ButtonCluster::pressed, this, &PaletteWindow::button_pressed);
 
-    grid_ = new QTableWidget(client_);
-    CaptureCommands::prepare_grid(grid_);
-    grid_->setGeometry(pages_->geometry());
-
     menu_ = new PaletteMenu(menuBar());
+    const auto make_grid = [this] {
+        auto* grid = new QTableWidget(client_);
+        CaptureCommands::prepare_grid(grid);
+        grid->setGeometry(pages_->geometry());
+        return grid;
+    };
     capture_ = new CaptureCommands(
-        environment_.link, environment_.dialogs, grid_, menu_->capture_info(),
+        environment_.link, environment_.dialogs, make_grid, menu_->capture_info(),
         [this](bool shown) { show_grid(shown); }, this);
     connect_menu();
 
@@ -352,7 +354,11 @@ void PaletteWindow::show_grid(bool shown) {
     pages_->setVisible(!shown);
     buttons_->set_request_buttons_visible(!shown);
     buttons_->set_corner_buttons_visible(!shown && current_page() == chamfer_page_);
-    grid_->setVisible(shown);
+    grid()->setVisible(shown);
+}
+
+QTableWidget* PaletteWindow::grid() {
+    return capture_->grid();
 }
 
 void PaletteWindow::guarded(const std::function<void()>& handler) {

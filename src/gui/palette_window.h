@@ -79,7 +79,7 @@ class PaletteWindow : public QMainWindow {
     ButtonCluster* buttons() const { return buttons_; }
     SettingsPanels* panels() const { return panels_; }
     PaletteMenu* palette_menu() const { return menu_; }
-    QTableWidget* grid() const { return grid_; } ///< StringGrid1
+    QTableWidget* grid(); ///< StringGrid1, built when first asked for
     CaptureCommands* capture_commands() const { return capture_; }
     ScrewHolePageWidget* screw_hole_page() const { return screw_hole_page_; }
     BoltPageWidget* bolt_page() const { return bolt_page_; }
@@ -199,7 +199,6 @@ class PaletteWindow : public QMainWindow {
     ButtonCluster* buttons_ = nullptr;
     SettingsPanels* panels_ = nullptr;
     PaletteMenu* menu_ = nullptr;
-    QTableWidget* grid_ = nullptr;
     CaptureCommands* capture_ = nullptr;
     ScrewHolePageWidget* screw_hole_page_ = nullptr;
     BoltPageWidget* bolt_page_ = nullptr;

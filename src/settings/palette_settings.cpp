@@ -98,6 +98,11 @@ std::vector<std::string> split_layer_list(std::string_view value) {
     return layers;
 }
 
+std::string load_target_version(const ProfileDocument& document) {
+    const std::string version = document.read_text(kScreen, "AutoCAD", "LT 2000");
+    return find_version_profile(version) ? version : "LT 2000";
+}
+
 PaletteSettings load_palette_settings(const ProfileDocument& document, const WorkArea& area,
                                       int palette_width, int palette_height,
                                       const ScrewHoleTable& screw_holes) {
@@ -110,8 +115,7 @@ PaletteSettings load_palette_settings(const ProfileDocument& document, const Wor
     default_palette_position(area, palette_width, palette_height, left, top);
     s.left = d.read_int(kScreen, "Left", left);
     s.top = d.read_int(kScreen, "Top", top);
-    const std::string version = d.read_text(kScreen, "AutoCAD", "LT 2000");
-    s.target_version = find_version_profile(version) ? version : "LT 2000";
+    s.target_version = load_target_version(d);
     s.lt2014_command_delay_ms = delay_or_default(d.read_int(kScreen, "2014cmnd", 50), 50);
     s.lt2014_confirm_delay_ms = delay_or_default(d.read_int(kScreen, "2014text", 250), 250);
 

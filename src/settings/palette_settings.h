@@ -103,6 +103,10 @@ PaletteSettings load_palette_settings(const ProfileDocument& document, const Wor
                                       int palette_width, int palette_height,
                                       const ScrewHoleTable& screw_holes);
 
+/// The target version alone (AutoCAD), as load_palette_settings reads it: the host to look for
+/// is known before the palette is built.
+std::string load_target_version(const ProfileDocument& document);
+
 /// Writes every key of the palette's sections in the palette's saving order, so a new file
 /// lists them in that order; lines of other sections and keys stay as they are. A value the
 /// file cannot hold (a character code page 932 lacks, a line break) is not written: that key
