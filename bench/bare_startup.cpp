@@ -2,6 +2,7 @@
 // as tessaly (a narrow palette with a tab row and a CAD-sized window), painted once, then quit.
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -10,9 +11,13 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The same Japanese face as the palette's, so both programs load the same glyphs.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    // The same Japanese face as the palette's, asked for as the palette does (by the name of
+    // the face installed here), so both programs load the same glyphs.
+    const QString form_face = QStringLiteral("ＭＳ Ｐゴシック");
+    const QString stand_in = QStringLiteral("IPAPGothic");
+    QFont font(QFontDatabase::hasFamily(form_face) || !QFontDatabase::hasFamily(stand_in)
+                   ? form_face
+                   : stand_in);
     font.setPixelSize(12);
     QApplication::setFont(font);
 

@@ -2,6 +2,7 @@
 #include "gui/dimension_list_window.h"
 
 #include "gui/form_controls.h"
+#include "gui/platform_viewer.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,7 +35,7 @@ DimensionListWindow::DimensionListWindow(QWidget* parent) : QDialog(parent) {
 }
 
 QFont DimensionListWindow::list_font() {
-    QFont font(QString::fromUtf8(kFontFamily));
+    QFont font(fixed_face());
     font.setPixelSize(kFontPixels);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);

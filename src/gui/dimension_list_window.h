@@ -15,16 +15,15 @@ class DimensionListWindow : public QDialog {
     Q_OBJECT
 
   public:
-    /// Memo1's font family. The list pads its columns by CP932 byte count, so it lines up only
-    /// in a fixed-pitch font whose double-byte characters are two cells wide; where this
-    /// family is missing, install_palette_fonts maps it to IPAGothic.
-    static constexpr const char* kFontFamily = "ＭＳ ゴシック";
+    /// Memo1's font size. The list pads its columns by CP932 byte count, so it lines up only
+    /// in a fixed-pitch font whose double-byte characters are two cells wide: "ＭＳ ゴシック",
+    /// or IPAGothic where that is missing (fixed_face()).
     static constexpr int kFontPixels = 12;
 
     /// Half the width and half the height of the screen's work area, centred in it; modal.
     explicit DimensionListWindow(QWidget* parent = nullptr);
 
-    /// Memo1's font: kFontFamily at kFontPixels, fixed pitch.
+    /// Memo1's font: fixed_face() at kFontPixels, fixed pitch.
     static QFont list_font();
 
     /// Replaces Memo1's text; `text` is UTF-8 with CR LF line ends, as the list is built.

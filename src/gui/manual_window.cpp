@@ -2,6 +2,7 @@
 #include "gui/manual_window.h"
 
 #include "gui/form_controls.h"
+#include "gui/platform_viewer.h"
 #include "gui/screen_fit.h"
 #include "platform/cp932.h"
 #include "platform/cp932_utf8.h"
@@ -58,7 +59,7 @@ ManualWindow::ManualWindow(QWidget* parent) : QDialog(parent), text_(new QPlainT
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The manual lines up its columns with spaces: a fixed-pitch font.
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    QFont font(fixed_face());
     font.setPixelSize(13);
     font.setStyleHint(QFont::TypeWriter);
     text_->setFont(font);

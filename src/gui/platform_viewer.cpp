@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,11 +30,30 @@ bool open_in_text_viewer(const std::filesystem::path& file) {
 #endif
 }
 
+namespace {
+
+// Asking Qt for a face that is not installed makes fontconfig search for its fallbacks, for
+// every script the texts use: about a millisecond each, a good part of the palette's start on
+// a Linux desktop. The stand-in is asked for by its own name instead.
+QString installed_or_stand_in(const QString& face, const QString& stand_in) {
+    return QFontDatabase::hasFamily(face) || !QFontDatabase::hasFamily(stand_in) ? face : stand_in;
+}
+
+} // namespace
+
+QString proportional_face() {
+    return installed_or_stand_in(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+}
+
+QString fixed_face() {
+    return installed_or_stand_in(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+}
+
 void install_palette_fonts() {
-    // Used only where the MS fonts are missing, as on a Linux desktop.
+    // For fonts named after the MS faces where these are missing, as on a Linux desktop.
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font(proportional_face());
     font.setPixelSize(12);
     QApplication::setFont(font);
 }

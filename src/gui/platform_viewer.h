@@ -1,6 +1,8 @@
 // Opening a text file in the platform's viewer, and the palette's fonts.
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 
 namespace tessaly {
@@ -11,7 +13,13 @@ namespace tessaly {
 bool open_in_text_viewer(const std::filesystem::path& file);
 
 /// Maps the form's MS fonts to the IPA fonts where the MS ones are missing and makes
-/// "ＭＳ Ｐゴシック" 12 px the application font. Call before any widget exists.
+/// "ＭＳ Ｐゴシック" 12 px (proportional_face()) the application font. Call before any widget
+/// exists.
 void install_palette_fonts();
+
+/// The form's faces as Qt should be asked for them: "ＭＳ Ｐゴシック" and "ＭＳ ゴシック" where
+/// they are installed, else the IPA faces that stand in for them (IPAPGothic, IPAGothic).
+QString proportional_face();
+QString fixed_face();
 
 } // namespace tessaly

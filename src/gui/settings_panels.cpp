@@ -3,6 +3,7 @@
 
 #include "draw/page_layers.h"
 #include "gui/form_controls.h"
+#include "gui/platform_viewer.h"
 
 #include <QFont>
 
@@ -37,8 +38,8 @@ QFont fixed_pitch_font(const QFont& base) {
     QFont font = base;
     // A Japanese fixed-pitch face in which a double-byte character is two cells wide, so the
     // memos' lower deviations stand under the upper ones; IPA Gothic where MS Gothic is missing.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                      QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
+    font.setFamilies({fixed_face(), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("IPAゴシック")});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     return font;

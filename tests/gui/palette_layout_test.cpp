@@ -3,6 +3,7 @@
 #include "palette_fixture.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -190,7 +191,10 @@ TEST_F(PaletteLayout, WindowIsTopmostFixedAndDrawnInTheFormsFont) {
     palette_->layout()->activate();
     EXPECT_EQ(palette_->minimumSize(), palette_->maximumSize());
     EXPECT_EQ(palette_->client()->size(), QSize(113, 424));
-    EXPECT_EQ(palette_->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    // The form's face, or where it is missing the one that stands in for it.
+    const QString face = QFontInfo(palette_->font()).family();
+    EXPECT_TRUE(face == QStringLiteral("ＭＳ Ｐゴシック") || face == QStringLiteral("IPAPGothic"))
+        << face.toStdString();
     EXPECT_EQ(palette_->font().pixelSize(), 12);
 }
 

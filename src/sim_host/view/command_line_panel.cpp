@@ -2,6 +2,7 @@
 // on the line is exactly what the host will take, as the palette's typing sees it too.
 #include "sim_host/view/command_line_panel.h"
 
+#include "sim_host/view/installed_fonts.h"
 #include "sim_host/view/view_guard.h"
 
 #include <QClipboard>
@@ -24,8 +25,9 @@ constexpr std::size_t history_blocks = 11000;
 
 QFont console_font() {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono")});
+    font.setFamilies(installed_families(
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
+         QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono")}));
     font.setPixelSize(13);
     return font;
 }

@@ -6,6 +6,7 @@
 
 #include "sim_host/object_snap.h"
 #include "sim_host/shown_entities.h"
+#include "sim_host/view/installed_fonts.h"
 #include "sim_host/view/view_guard.h"
 
 #include <QFontMetricsF>
@@ -192,9 +193,9 @@ bool finite(QPointF p) {
 QFont text_font() {
     // The CAD's own Japanese fonts where present, then the free ones Linux desktops have.
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(installed_families(
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("DejaVu Sans")}));
     font.setPixelSize(100);
     return font;
 }

@@ -1,0 +1,19 @@
+// Font families for the substitute host's window.
+#pragma once
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace tessaly::sim {
+
+/// The installed ones of `families`, in their order (all of them when none is). Asking Qt for a
+/// face that is not installed makes fontconfig search for its fallbacks for every script the
+/// texts use, about a millisecond each.
+inline QStringList installed_families(const QStringList& families) {
+    QStringList installed;
+    for (const QString& family : families)
+        if (QFontDatabase::hasFamily(family)) installed.append(family);
+    return installed.isEmpty() ? families : installed;
+}
+
+} // namespace tessaly::sim
