@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     // the face installed here), so both programs load the same glyphs.
     const QString form_face = QStringLiteral("ＭＳ Ｐゴシック");
     const QString stand_in = QStringLiteral("IPAPGothic");
-    QFont font(QFontDatabase::hasFamily(form_face) || !QFontDatabase::hasFamily(stand_in)
-                   ? form_face
-                   : stand_in);
+    const QStringList installed = QFontDatabase::families();
+    QFont font(installed.contains(form_face) || !installed.contains(stand_in) ? form_face
+                                                                              : stand_in);
     font.setPixelSize(12);
     QApplication::setFont(font);
 

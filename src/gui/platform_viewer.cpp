@@ -35,18 +35,24 @@ namespace {
 // Asking Qt for a face that is not installed makes fontconfig search for its fallbacks, for
 // every script the texts use: about a millisecond each, a good part of the palette's start on
 // a Linux desktop. The stand-in is asked for by its own name instead.
+// (QFontDatabase::hasFamily would ask fontconfig for an alias of the missing face, as slow.)
 QString installed_or_stand_in(const QString& face, const QString& stand_in) {
-    return QFontDatabase::hasFamily(face) || !QFontDatabase::hasFamily(stand_in) ? face : stand_in;
+    const QStringList installed = QFontDatabase::families();
+    return installed.contains(face) || !installed.contains(stand_in) ? face : stand_in;
 }
 
 } // namespace
 
 QString proportional_face() {
-    return installed_or_stand_in(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    static const QString face =
+        installed_or_stand_in(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    return face;
 }
 
 QString fixed_face() {
-    return installed_or_stand_in(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    static const QString face =
+        installed_or_stand_in(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    return face;
 }
 
 void install_palette_fonts() {
