@@ -202,28 +202,18 @@ struct SectionRange {
     std::size_t end = 0;    // index of the next section header, or the line count
 };
 
-// Only a line whose first non-blank byte is '[' can be a section header. Every lookup walks the
-// file from the top, and the palette reads and writes a few hundred values at a time, so the
-// walk looks at that byte before classifying a line.
-bool starts_with_bracket(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    return first != std::string_view::npos && text[first] == '[';
-}
-
 bool is_section(std::string_view text) {
-    return starts_with_bracket(text) && classify(text).kind == LineKind::section;
+    return classify(text).kind == LineKind::section;
 }
 
+// The first section named `section`: its header is one of `headers` (the indices of every
+// section header, in order), and it runs to the next one.
 std::optional<SectionRange> find_section(const std::vector<std::string>& lines,
+                                         const std::vector<std::size_t>& headers,
                                          std::string_view section) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!starts_with_bracket(lines[i])) continue;
-        const Line line = classify(lines[i]);
-        if (line.kind != LineKind::section || !same_name(line.name, section)) continue;
-        std::size_t end = i + 1;
-        while (end < lines.size() && !is_section(lines[end]))
-            ++end;
-        return SectionRange{i, end};
+    for (std::size_t h = 0; h < headers.size(); ++h) {
+        if (!same_name(classify(lines[headers[h]]).name, section)) continue;
+        return SectionRange{headers[h], h + 1 < headers.size() ? headers[h + 1] : lines.size()};
     }
     return std::nullopt;
 }
@@ -323,8 +313,15 @@ ProfileLoad ProfileDocument::from_bytes(std::string_view bytes) {
         return result;
     }
     result.document.lines_ = split_lines(*text);
+    result.document.index_sections();
     result.status = ProfileStatus::ok;
     return result;
+}
+
+void ProfileDocument::index_sections() {
+    section_lines_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (is_section(lines_[i])) section_lines_.push_back(i);
 }
 
 ProfileLoad ProfileDocument::load(const fs::path& path) {
@@ -362,7 +359,7 @@ ProfileLoad ProfileDocument::load(const fs::path& path) {
 
 std::optional<std::string> ProfileDocument::value(std::string_view section,
                                                   std::string_view key) const {
-    const auto range = find_section(lines_, section);
+    const auto range = find_section(lines_, section_lines_, section);
     if (!range) return std::nullopt;
     const auto index = find_key(lines_, *range, key);
     if (!index) return std::nullopt;
@@ -376,12 +373,13 @@ void ProfileDocument::set_value(std::string_view section, std::string_view key,
         return;
     }
     const std::string stored = quote_if_needed(value);
-    const auto range = find_section(lines_, section);
+    const auto range = find_section(lines_, section_lines_, section);
     if (!range) {
         // A new section goes at the end, set off by a blank line like the sections before it.
         if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.emplace_back();
         lines_.push_back("[" + std::string(section) + "]");
         lines_.push_back(std::string(key) + "=" + stored);
+        section_lines_.push_back(lines_.size() - 2);
         changed_ = true;
         return;
     }
@@ -405,6 +403,9 @@ void ProfileDocument::set_value(std::string_view section, std::string_view key,
         if (classify(lines_[i]).kind == LineKind::key) insert_at = i + 1;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
                   std::string(key) + "=" + stored);
+    // The headers after the new line move down by one.
+    for (std::size_t& header : section_lines_)
+        if (header >= insert_at) ++header;
     changed_ = true;
 }
 

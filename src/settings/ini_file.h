@@ -88,7 +88,13 @@ class ProfileDocument {
     bool changed() const { return changed_ || !save_block_.empty(); }
 
   private:
+    /// Finds the section headers among the lines.
+    void index_sections();
+
     std::vector<std::string> lines_;
+    /// The indices of the section header lines, in order: every lookup starts with the section,
+    /// and the palette reads and writes a few hundred values at a time.
+    std::vector<std::size_t> section_lines_;
     bool changed_ = false;
     // Set by a failed load or a refused set_value; save() reports it instead of writing.
     std::string save_block_;
