@@ -120,13 +120,16 @@ TEST_F(TextToolWindowsTest, LeaderWindowFromTheMenu) {
     EXPECT_EQ(host_->drawing().entities().size(), 1u);
 }
 
+// A settings file with one replacement row switched on and one of its texts set.
+void write_row(const fs::path& file, const char* row, const char* text_key, const char* text) {
+    ProfileDocument document;
+    document.write_text("文字取得、置換", std::string(row) + text_key, text);
+    document.write_flag("文字取得、置換", std::string(row) + "有無", true);
+    ASSERT_TRUE(document.save(file, nullptr));
+}
+
 TEST_F(TextToolWindowsTest, ReplacementRowsLoadAndSaveWithTheSettings) {
-    {
-        ProfileDocument document;
-        document.write_text("文字取得、置換", "１元", "ＡＢ");
-        document.write_flag("文字取得、置換", "１有無", true);
-        ASSERT_TRUE(document.save(folder_ / "tessaly.ini", nullptr));
-    }
+    write_row(folder_ / "tessaly.ini", "１", "元", "ＡＢ");
     start();
     TextAcquisitionWindow& w = *palette_->text_window();
     EXPECT_TRUE(w.rows()[0].on);
@@ -142,12 +145,7 @@ TEST_F(TextToolWindowsTest, ReplacementRowsLoadAndSaveWithTheSettings) {
 }
 
 TEST_F(TextToolWindowsTest, ReplacementRowsSurviveASessionThatNeverOpensTheWindow) {
-    {
-        ProfileDocument document;
-        document.write_text("文字取得、置換", "２先", "；");
-        document.write_flag("文字取得、置換", "２有無", true);
-        ASSERT_TRUE(document.save(folder_ / "tessaly.ini", nullptr));
-    }
+    write_row(folder_ / "tessaly.ini", "２", "先", "；");
     start();
     ASSERT_TRUE(palette_->save_settings());
     const auto rows =
