@@ -258,8 +258,9 @@ TEST(DrawRequest, DirectedCheckFirstLastStepOnEveryWayOutRefusalKinds) {
         DrawRequestHooks hooks = bench.hooks();
         hooks.show_message = [&](const PageMessage& m) { shown.push_back(m); };
         DrawDispatcher refusing(bench.link, bench.desktop, hooks);
-        page.generate = [text](HostLink&, std::string_view, const struct_dxf_layer&) {
-            return text;
+        // An init-capture: clang 14 cannot capture a structured binding.
+        page.generate = [refusal = text](HostLink&, std::string_view, const struct_dxf_layer&) {
+            return refusal;
         };
         EXPECT_EQ(refusing.run("↓", page), DrawOutcome::refused);
         ASSERT_EQ(shown.size(), 1u);
