@@ -17,25 +17,6 @@ template <class Widget> Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-// Most captions sit on pages and panels that are hidden at start; measuring a caption lays out
-// its text and loads its glyphs, so a control takes its size when it is first shown.
-template <class Widget> class SizedWhenShown : public Widget {
-  public:
-    using Widget::Widget;
-
-  protected:
-    void showEvent(QShowEvent* event) override {
-        if (!sized_) {
-            sized_ = true;
-            this->adjustSize();
-        }
-        Widget::showEvent(event);
-    }
-
-  private:
-    bool sized_ = false;
-};
-
 // Sets a font on a widget when it is first shown, then goes.
 class FontWhenShown : public QObject {
   public:
@@ -59,8 +40,11 @@ class FontWhenShown : public QObject {
 
 } // namespace
 
+// Labels, check boxes and radio buttons are placed but not sized: Qt gives a widget that was
+// never resized its size hint when it first shows. Most captions sit on pages and panels hidden
+// at start, and measuring a caption lays out its text and loads its glyphs.
 QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-    auto* widget = named(new SizedWhenShown<QLabel>(caption, parent), name);
+    auto* widget = named(new QLabel(caption, parent), name);
     widget->move(x, y);
     return widget;
 }
@@ -91,7 +75,7 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& text, int x, i
 
 QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption, bool checked, int x,
                      int y) {
-    auto* widget = named(new SizedWhenShown<QCheckBox>(caption, parent), name);
+    auto* widget = named(new QCheckBox(caption, parent), name);
     widget->setChecked(checked);
     widget->move(x, y);
     return widget;
@@ -99,7 +83,7 @@ QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption, 
 
 QRadioButton* radio_button(QWidget* parent, const char* name, const QString& caption, bool checked,
                            int x, int y) {
-    auto* widget = named(new SizedWhenShown<QRadioButton>(caption, parent), name);
+    auto* widget = named(new QRadioButton(caption, parent), name);
     widget->setChecked(checked);
     widget->move(x, y);
     return widget;

@@ -9,9 +9,11 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include <fstream>
+#include <set>
 
 namespace tessaly::testing {
 namespace {
@@ -166,6 +168,9 @@ TEST_F(PaletteLayout, ButtonClusterStandsWhereTheFormPutsIt) {
 
 TEST_F(PaletteLayout, EveryControlFitsOnItsPageAndPanel) {
     palette_->show();
+    // Captions take their size when they first show: every page and panel is shown.
+    palette_->palette_menu()->settings()->trigger();
+    std::set<QString> panels_seen;
     const auto expect_inside = [](QWidget* area) {
         SCOPED_TRACE(area->objectName().toStdString());
         for (QWidget* child : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -179,9 +184,30 @@ TEST_F(PaletteLayout, EveryControlFitsOnItsPageAndPanel) {
         pages->tab(i)->click(); // a page gets its size when it shows
         EXPECT_LT(pages->page(i)->height(), 313);
         expect_inside(pages->page(i));
+        for (QGroupBox* box : palette_->client()->findChildren<QGroupBox*>()) {
+            if (!box->isVisible()) continue;
+            expect_inside(box);
+            panels_seen.insert(box->objectName());
+        }
     }
-    for (QGroupBox* box : palette_->client()->findChildren<QGroupBox*>())
-        expect_inside(box);
+    EXPECT_EQ(panels_seen.size(), 6u);
+}
+
+TEST_F(PaletteLayout, ToleranceMemosShowInTheFixedPitchFace) {
+    palette_->show();
+    palette_->palette_menu()->settings()->trigger();
+    // Their lower deviations stand under the upper ones only in a fixed-pitch face, given to
+    // them when they first show.
+    for (const auto& [page, memo] :
+         {std::pair{"キー溝", palette_->panels()->keyway().tolerances},
+          std::pair{"止め輪溝", palette_->panels()->ring_groove().tolerances}}) {
+        SCOPED_TRACE(page);
+        show_page(page);
+        ASSERT_TRUE(memo->isVisible());
+        const QString face = QFontInfo(memo->font()).family();
+        EXPECT_TRUE(face == QStringLiteral("ＭＳ ゴシック") || face == QStringLiteral("IPAGothic"))
+            << face.toStdString();
+    }
 }
 
 TEST_F(PaletteLayout, WindowIsTopmostFixedAndDrawnInTheFormsFont) {
