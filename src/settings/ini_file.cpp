@@ -202,10 +202,6 @@ struct SectionRange {
     std::size_t end = 0;    // index of the next section header, or the line count
 };
 
-bool is_section(std::string_view text) {
-    return classify(text).kind == LineKind::section;
-}
-
 // The first section named `section`: its header is one of `headers` (the indices of every
 // section header, in order), and it runs to the next one.
 std::optional<SectionRange> find_section(const std::vector<std::string>& lines,
@@ -321,7 +317,7 @@ ProfileLoad ProfileDocument::from_bytes(std::string_view bytes) {
 void ProfileDocument::index_sections() {
     section_lines_.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (is_section(lines_[i])) section_lines_.push_back(i);
+        if (classify(lines_[i]).kind == LineKind::section) section_lines_.push_back(i);
 }
 
 ProfileLoad ProfileDocument::load(const fs::path& path) {

@@ -34,6 +34,14 @@ TEST_F(CaptureMenu, CaptureListsTheVisibleWindowsSilently) {
     EXPECT_EQ(palette_->grid()->rowCount(), static_cast<int>(titles.size()) + 1);
 }
 
+TEST_F(CaptureMenu, ListBuiltBeforeACaptureIsFilledByIt) {
+    start();
+    ASSERT_EQ(palette_->grid()->rowCount(), 1); // built now, nothing captured yet
+    menu().capture()->trigger();
+    const auto titles = grid_column(1);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "ｺﾏﾝﾄﾞ: "), titles.end());
+}
+
 TEST_F(CaptureMenu, FailedCaptureSaysWhatToCheck) {
     const struct {
         const char* name;

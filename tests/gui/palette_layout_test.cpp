@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -143,6 +144,18 @@ TEST_F(PaletteLayout, ControlsStartWithTheFormsDefaults) {
     EXPECT_EQ(items("ComboBox9"),
               (std::vector<std::string>{"実線", "首下無し", "首下破線", "破線"}));
     EXPECT_EQ(palette_->panels()->layer_combos().size(), 9u);
+}
+
+TEST_F(PaletteLayout, TabsFollowAFontChangeOfThePageControl) {
+    PageControl* pages = palette_->pages();
+    QFont font = pages->font();
+    font.setPixelSize(24);
+    pages->setFont(font);
+    // Captions were measured when added; a new font measures them again.
+    const QFontMetrics metrics(font);
+    for (int i = 0; i < pages->count(); ++i)
+        EXPECT_GE(pages->tab(i)->width(), metrics.horizontalAdvance(pages->caption(i)))
+            << pages->caption(i).toStdString();
 }
 
 TEST_F(PaletteLayout, ButtonClusterStandsWhereTheFormPutsIt) {
